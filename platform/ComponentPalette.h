@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+// Design-time registration: a control unit's Register() hands its classes to
+// RegisterComponents() with the palette page they belong on. Whoever collects
+// them (the Qt Designer plugin, a test) installs a sink first; without one the
+// registration goes nowhere, as in the running program.
+struct ComponentClass
+{
+    QString ClassName;    // e.g. "TFolderTree"
+    QString IncludeFile;  // header a form includes, e.g. "controls/TFolderTree.h"
+    std::function<QWidget *(QWidget *parent)> Create;
+};
+
+using RegistrationSink = std::function<void(const QString &page, const std::vector<ComponentClass> &classes)>;
+
+// Installs a sink and returns the previous one.
+RegistrationSink SetRegistrationSink(RegistrationSink sink);
+
+void RegisterComponents(const QString &page, const std::vector<ComponentClass> &classes);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class TPopupMenu;
+
+// A flat toggle button in the manner of a speed-button group. Buttons with
+// the same non-zero GroupIndex and the same parent form one group:
+//  1. at most one is down; putting one down puts the others up (no event);
+//  2. the group shares one AllowAllUp flag;
+//  3. SetDown(false) on a down button is refused while AllowAllUp is false;
+//     SetDown never raises Click;
+//  4. a left click (pressed and released over the button) toggles Down under
+//     rule 3 and then always emits Click(); released away does nothing;
+//  5. the right button never changes the group; releasing it over the button
+//     opens PopupMenu at the pointer with PopupComponent set to the button.
+// The tooltip shows Hint up to its first "|"; an empty hint shows none.
+class TSpeedButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget *parent = nullptr);
+    ~TSpeedButton() override;
+
+    QString Caption() const;
+    void SetCaption(const QString &caption);
+
+    int GroupIndex() const;
+    void SetGroupIndex(int groupIndex);
+
+    bool AllowAllUp() const;
+    void SetAllowAllUp(bool allowAllUp);
+
+    bool Down() const;
+    void SetDown(bool down);
+
+    QString Hint() const;
+    void SetHint(const QString &hint);
+
+    bool ShowHint() const;
+    void SetShowHint(bool showHint);
+
+signals:
+    void Click();
+
+protected:
+    // Published by TSpeedButtonEx.
+    TPopupMenu *PopupMenu() const;
+    void SetPopupMenu(TPopupMenu *menu);
+
+    // Implementation left to the platform stand-in (painting, mouse, tooltip).
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    QSize sizeHint() const override;
+
+private:
+    struct State;
+    std::unique_ptr<State> FState;
+};

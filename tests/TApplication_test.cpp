@@ -1,0 +1,63 @@
+#include "platform/Exception.h"
+#include "platform/TApplication.h"
+#include "tests/support/RecordingMessageSink.h"
+
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+TEST(MessageWithFullStop, AppendsUnlessEmptyOrEndingAtOrBelowFullStop)
+{
+    const struct { const char16_t *in; const char16_t *out; } cases[] = {
+        {u"", u""},
+        {u"abc", u"abc."},
+        {u"abc.", u"abc."},
+        {u"abc!", u"abc!"},
+        {u"abc ", u"abc "},
+        {u"abc/", u"abc/."},
+        {u"/x/Vespera.ini に書き込めません", u"/x/Vespera.ini に書き込めません."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MessageWithFullStop(QString::fromUtf16(c.in)), QString::fromUtf16(c.out));
+}
+
+TEST(ErrorDisplay, ShowsTitleErrorIconAndMessage)
+{
+    RecordingMessageSink sink;
+    ShowException(EConvertError(QStringLiteral("'x' は日付または時刻ではありません")));
+    ASSERT_EQ(sink.Boxes.size(), 1u);
+    EXPECT_EQ(sink.Boxes[0].Caption, QStringLiteral("Vespera"));
+    EXPECT_EQ(sink.Boxes[0].BoxIcon, MessageBoxRequest::Icon::Error);
+    EXPECT_EQ(sink.Boxes[0].Text, QStringLiteral("'x' は日付または時刻ではありません."));
+}
+
+TEST(ErrorDisplay, GuardedHandlerReportsAndTheLoopGoesOn)
+{
+    RecordingMessageSink sink;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, Guard([&] {
+        ++ticks;
+        throw std::runtime_error("boom");
+    }));
+    timer.start(1);
+    QTRY_VERIFY(ticks >= 2);
+    timer.stop();
+    EXPECT_GE(sink.Boxes.size(), 2u);
+    EXPECT_EQ(sink.Boxes[0].Text, QStringLiteral("boom."));
+}
+
+TEST(HintEvent, RaisedOnlyWhenTheTextChanges)
+{
+    TApplication *app = Application();
+    ASSERT_NE(app, nullptr);
+    int raised = 0;
+    app->OnHint = [&](QObject *) { ++raised; };
+    app->SetHint(QStringLiteral("a"));
+    app->SetHint(QStringLiteral("a"));
+    app->SetHint(QStringLiteral("b"));
+    app->OnHint = nullptr;
+    app->SetHint(QString());
+    EXPECT_EQ(raised, 2);
+}
