@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <optional>
+
+// The two encodings a settings file may have: UTF-8 (ours) and the Japanese
+// Windows code page 932 (files written by the older Windows program).
+enum class TextEncoding { Utf8, Cp932 };
+
+// Decodes and encodes text in one encoding. Holds its converters for its own
+// lifetime, so one object serves all the lines of one file.
+class TextCodec
+{
+public:
+    explicit TextCodec(TextEncoding encoding);
+    ~TextCodec();
+    TextCodec(const TextCodec &) = delete;
+    TextCodec &operator=(const TextCodec &) = delete;
+
+    TextEncoding Encoding() const { return FEncoding; }
+
+    // Never fails: a byte that does not decode becomes U+FFFD, one per byte,
+    // and decoding goes on with the next byte.
+    QString Decode(QByteArrayView bytes);
+
+    // The bytes of the text, or nothing when the text does not decode back to
+    // itself (a character the encoding lacks, or one it maps onto another).
+    std::optional<QByteArray> Encode(QStringView text);
+
+    // True when the bytes are UTF-8 without a single invalid sequence.
+    static bool IsValidUtf8(QByteArrayView bytes);
+
+private:
+    struct IconvCloser
+    {
+        void operator()(void *handle) const;
+    };
+    using IconvHandle = std::unique_ptr<void, IconvCloser>;
+
+    static IconvHandle Open(const char *to, const char *from);
+
+    TextEncoding FEncoding;
+    IconvHandle FDecoder;  // opened on first use
+    IconvHandle FEncoder;
+};
