@@ -1,6 +1,7 @@
 #include "platform/TApplication.h"
 
 #include "platform/Exception.h"
+#include "platform/HintTracker.h"
 
 #include <QMessageBox>
 #include <utility>
@@ -28,7 +29,11 @@ void ShowModalBox(const MessageBoxRequest &request)
 }
 } // namespace
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Raises the hint event as the pointer moves over controls and menus.
+    installEventFilter(new HintTracker(this));
+}
 
 TApplication::~TApplication()
 {
@@ -70,6 +75,13 @@ void TApplication::SetHint(const QString &hint)
 {
     if (hint == FHint)
         return;
+    FHint = hint;
+    if (OnHint)
+        OnHint(this);
+}
+
+void TApplication::ActivateHint(const QString &hint)
+{
     FHint = hint;
     if (OnHint)
         OnHint(this);

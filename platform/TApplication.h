@@ -45,6 +45,9 @@ public:
     // changes (the pointer moves onto a control, a menu item is highlighted).
     QString Hint() const { return FHint; }
     void SetHint(const QString &hint);
+    // Sets the hint text and raises OnHint even when the text is unchanged:
+    // the pointer entered a control whose tooltip must be refreshed first.
+    void ActivateHint(const QString &hint);
     std::function<void(QObject *sender)> OnHint;
 
     // Backstop for errors thrown from event handlers that did not go through

@@ -17,9 +17,17 @@ class TPopupMenu;
 //  5. the right button never changes the group; releasing it over the button
 //     opens PopupMenu at the pointer with PopupComponent set to the button.
 // The tooltip shows Hint up to its first "|"; an empty hint shows none.
+// With GroupIndex 0 the button is a plain push button: it is never down.
 class TSpeedButton : public QWidget
 {
     Q_OBJECT
+    // Read by the application's hint tracker as the control's hint.
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
+    Q_PROPERTY(bool AllowAllUp READ AllowAllUp WRITE SetAllowAllUp)
+    Q_PROPERTY(bool Down READ Down WRITE SetDown)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 public:
     explicit TSpeedButton(QWidget *parent = nullptr);
     ~TSpeedButton() override;
@@ -27,6 +35,8 @@ public:
     QString Caption() const;
     void SetCaption(const QString &caption);
 
+    // Joining a group takes over the group's AllowAllUp; a down button that
+    // joins puts the group's other buttons up.
     int GroupIndex() const;
     void SetGroupIndex(int groupIndex);
 
@@ -50,14 +60,19 @@ protected:
     TPopupMenu *PopupMenu() const;
     void SetPopupMenu(TPopupMenu *menu);
 
-    // Implementation left to the platform stand-in (painting, mouse, tooltip).
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     QSize sizeHint() const override;
 
 private:
+    // The other buttons of this button's group (empty outside a group).
+    QList<TSpeedButton *> GroupMates() const;
+    void ShowToolTip(const QPoint &globalPos);
+
     struct State;
     std::unique_ptr<State> FState;
 };
+
