@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <array>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QActionGroup;
@@ -95,9 +98,30 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void AppHint(QObject *Sender);
+
+    void CreateComponents();
+    void CreateMainMenu();
+    void CreatePopupMenu();
+    void ConnectHandlers();
+    void LoadSettings();
+
+    // Window geometry is kept as the outer frame. The frame's margins are
+    // known only once a window manager has framed the shown window, so the
+    // outer size is applied again as soon as they are.
+    void RestoreFrameGeometry(int top, int left, int height, int width);
+    void FitOuterSize();
+    QSize FOuterSize;
+    bool FOuterSizePending = false;
+
+    // The active slot and Date text whose conversion error was last
+    // reported; the same failure is not reported again on every tick.
+    std::optional<std::pair<int, QString>> FReportedBadDate;
 };
 
 // The main window, set before its constructor's own steps run.

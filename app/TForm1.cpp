@@ -1,0 +1,420 @@
+// The main window: its components and menus, the restoring of its state from
+// Vespera.ini at construction and the saving of it when it closes.
+#include "app/TForm1.h"
+
+#include "controls/TSpeedButtonEx.h"
+#include "platform/TApplication.h"
+#include "platform/TIniFile.h"
+#include "platform/TPopupMenu.h"
+#include "platform/Tag.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <limits>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+const QString WindowSection = QStringLiteral("Window");
+const QString CommonSection = QStringLiteral("Common");
+const QString GothicFace = QStringLiteral("ＭＳ Ｐゴシック");
+
+QFont PixelFont(const QString &family, int pixelSize, bool bold = false)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// An integer key: read as a number and truncated toward zero. A number
+// outside the 32-bit range gives the default, as a malformed value does.
+int ReadInteger(const TIniFile &ini, const QString &section, const QString &key, int defaultValue)
+{
+    const double value = ini.ReadFloat(section, key, defaultValue);
+    if (!(value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0))
+        return defaultValue;
+    return static_cast<int>(value);
+}
+
+QString SlotSectionName(int slot)
+{
+    return QStringLiteral("Target") + QString::number(slot);
+}
+
+QAction *AddItem(QMenu *menu, const char *name, const QString &caption, int tag = 0)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    SetTag(item, tag);
+    return item;
+}
+
+QMenu *AddSubmenu(QWidget *parentMenu, const char *name, const QString &caption)
+{
+    auto *menu = new QMenu(caption, parentMenu);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name) + QStringLiteral("_item"));
+    if (auto *bar = qobject_cast<QMenuBar *>(parentMenu))
+        bar->addMenu(menu);
+    else
+        static_cast<QMenu *>(parentMenu)->addMenu(menu);
+    return menu;
+}
+
+QAction *AddRadioItem(QMenu *menu, QActionGroup *group, const char *name, const QString &caption, int tag)
+{
+    QAction *item = AddItem(menu, name, caption, tag);
+    item->setCheckable(true);
+    group->addAction(item);
+    return item;
+}
+
+QFrame *CreateBevel(QWidget *parent, const char *name, int top)
+{
+    auto *bevel = new QFrame(parent);
+    bevel->setObjectName(QLatin1String(name));
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    bevel->setGeometry(0, top, 345, 2);
+    return bevel;
+}
+} // namespace
+
+TForm1::TForm1(QWidget *owner, const QString &appDir) : QMainWindow(owner)
+{
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    CreateComponents();
+    CreateMainMenu();
+    CreatePopupMenu();
+    ConnectHandlers();
+
+    // Construction proper. The fields start at their declared values (0 and
+    // empty texts).
+
+    // The hint event keeps the buttons' tooltips on the slot comments.
+    if (TApplication *application = Application())
+        application->OnHint = [this](QObject *sender) { Guard([this, sender] { AppHint(sender); })(); };
+
+    // applicationDirPath() resolves symbolic links, so a linked launcher
+    // still finds the settings beside the real executable.
+    FAppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
+    if (!FAppDir.endsWith(u'/'))
+        FAppDir += u'/';
+
+    LoadSettings();
+
+    Timer1->start(100);
+}
+
+TForm1::~TForm1()
+{
+    // The application outlives the window: no hint may reach it afterwards.
+    if (TApplication *application = Application())
+        application->OnHint = nullptr;
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+QString TForm1::IniFileName() const
+{
+    return FAppDir + QStringLiteral("Vespera.ini");
+}
+
+void TForm1::CreateComponents()
+{
+    setWindowTitle(QStringLiteral("Tallyra"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(PixelFont(GothicFace, 12));
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->resize(202, 104);
+    setCentralWidget(client);
+
+    Label1 = new QLabel(QStringLiteral("    "), client);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(PixelFont(QStringLiteral("Arial"), 19));
+    Label1->move(4, 8);
+    Label1->adjustSize();
+
+    Label4 = new QLabel(QStringLiteral("あと"), client);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFont(PixelFont(GothicFace, 19));
+    Label4->setGeometry(4, 36, 33, 21);
+
+    Bevel1 = CreateBevel(client, "Bevel1", 0);
+    Bevel2 = CreateBevel(client, "Bevel2", 72);
+
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+
+    std::array<TSpeedButtonEx **, 5> buttons{&SpeedButtonEx1, &SpeedButtonEx2, &SpeedButtonEx3,
+                                             &SpeedButtonEx4, &SpeedButtonEx5};
+    for (int slot = 1; slot <= 5; ++slot) {
+        auto *button = new TSpeedButtonEx(client);
+        const QString number = QString::number(slot);
+        button->setObjectName(QStringLiteral("SpeedButtonEx") + number);
+        button->setGeometry(4 + 40 * (slot - 1), 80, 33, 21);
+        SetTag(button, slot);
+        button->SetCaption(number);
+        button->SetHint(number);
+        button->SetGroupIndex(1);
+        button->SetAllowAllUp(true);
+        button->SetShowHint(true);
+        button->SetPopupMenu(PopupMenu1);
+        *buttons[slot - 1] = button;
+    }
+
+    Panel1 = new QLabel(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(40, 32, 155, 33);
+    Panel1->setAlignment(Qt::AlignCenter);
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel1->setLineWidth(1);
+    Panel1->setFont(PixelFont(GothicFace, 24, true));
+
+    // Double clicks on the client area, the two labels and the panel toggle
+    // the menus; the bevels and the buttons do not.
+    for (QWidget *target : {client, static_cast<QWidget *>(Label1), static_cast<QWidget *>(Label4),
+                            static_cast<QWidget *>(Panel1)})
+        target->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+}
+
+void TForm1::CreateMainMenu()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+
+    mnuFile = AddSubmenu(bar, "mnuFile", QStringLiteral("ﾌｧｲﾙ(&F)"));
+    mnuFile_exit = AddItem(mnuFile, "mnuFile_exit", QStringLiteral("終了(&X)"));
+
+    mnuSetting = AddSubmenu(bar, "mnuSetting", QStringLiteral("設定(&S)"));
+    mnuSetTarget = AddSubmenu(mnuSetting, "mnuSetTarget", QStringLiteral("日時の登録・変更(&S)"));
+    mnuSetTarget_1 = AddItem(mnuSetTarget, "mnuSetTarget_1", QStringLiteral("ボタン１"), 1);
+    mnuSetTarget_2 = AddItem(mnuSetTarget, "mnuSetTarget_2", QStringLiteral("ボタン２"), 2);
+    mnuSetTarget_3 = AddItem(mnuSetTarget, "mnuSetTarget_3", QStringLiteral("ボタン３"), 3);
+    mnuSetTarget_4 = AddItem(mnuSetTarget, "mnuSetTarget_4", QStringLiteral("ボタン４"), 4);
+    mnuSetTarget_5 = AddItem(mnuSetTarget, "mnuSetTarget_5", QStringLiteral("ボタン５"), 5);
+
+    mnuView = AddSubmenu(mnuSetting, "mnuView", QStringLiteral("表示形式(&V)"));
+    mnuView_target = AddSubmenu(mnuView, "mnuView_target", QStringLiteral("指定日"));
+    auto *targetGroup = new QActionGroup(this);
+    targetGroup->setObjectName(QStringLiteral("mnuView_target_group"));
+    mnuView_target_mode0 = AddRadioItem(mnuView_target, targetGroup, "mnuView_target_mode0",
+                                        QStringLiteral("コメント"), 0);
+    mnuView_target_mode1 = AddRadioItem(mnuView_target, targetGroup, "mnuView_target_mode1",
+                                        QStringLiteral("年/月/日"), 1);
+    mnuView_target_mode2 = AddRadioItem(mnuView_target, targetGroup, "mnuView_target_mode2",
+                                        QStringLiteral("年/月/日 時:分:秒"), 2);
+    mnuView_target_mode0->setChecked(true);
+
+    mnuView_remainder = AddSubmenu(mnuView, "mnuView_remainder", QStringLiteral("残日数"));
+    auto *remainderGroup = new QActionGroup(this);
+    remainderGroup->setObjectName(QStringLiteral("mnuView_remainder_group"));
+    mnuView_remainder_mode0 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode0",
+                                           QStringLiteral("日"), 10);
+    mnuView_remainder_mode1 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode1",
+                                           QStringLiteral("日時"), 11);
+    mnuView_remainder_mode2 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode2",
+                                           QStringLiteral("日時分"), 12);
+    mnuView_remainder_mode3 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode3",
+                                           QStringLiteral("日時分秒"), 13);
+    mnuView_remainder_mode0->setChecked(true);
+
+    mnuSetting_separater = mnuSetting->addSeparator();
+    mnuSetting_separater->setObjectName(QStringLiteral("mnuSetting_separater"));
+    mnuVisible = AddItem(mnuSetting, "mnuVisible", QStringLiteral("ﾒﾆｭｰの非表示"));
+    mnuVisible->setCheckable(true);
+
+    mnuHelp = AddSubmenu(bar, "mnuHelp", QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    mnuHelp_about = AddItem(mnuHelp, "mnuHelp_about", QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)"));
+}
+
+void TForm1::CreatePopupMenu()
+{
+    pmnuSet = AddItem(PopupMenu1, "pmnuSet", QStringLiteral("登録・変更"));
+    pmnuSeparate = PopupMenu1->addSeparator();
+    pmnuSeparate->setObjectName(QStringLiteral("pmnuSeparate"));
+    pmnuClear = AddItem(PopupMenu1, "pmnuClear", QStringLiteral("クリア"));
+}
+
+void TForm1::ConnectHandlers()
+{
+    // Every handler runs through Guard: an error it raises reaches the error
+    // display and the program goes on.
+    connect(Timer1, &QTimer::timeout, this, Guard([this] { Timer1Timer(Timer1); }));
+
+    for (TSpeedButtonEx *button : {SpeedButtonEx1, SpeedButtonEx2, SpeedButtonEx3, SpeedButtonEx4, SpeedButtonEx5})
+        connect(button, &TSpeedButton::Click, this, Guard([this, button] { ChangeTarget(button); }));
+
+    connect(PopupMenu1, &QMenu::aboutToShow, this, Guard([this] { PopupMenu1Popup(PopupMenu1); }));
+    for (QAction *item : {pmnuSet, mnuSetTarget_1, mnuSetTarget_2, mnuSetTarget_3, mnuSetTarget_4, mnuSetTarget_5})
+        connect(item, &QAction::triggered, this, Guard([this, item] { SetTarget(item); }));
+    connect(pmnuClear, &QAction::triggered, this, Guard([this] { ClearTarget(pmnuClear); }));
+
+    for (QAction *item : {mnuView_target_mode0, mnuView_target_mode1, mnuView_target_mode2, mnuView_remainder_mode0,
+                          mnuView_remainder_mode1, mnuView_remainder_mode2, mnuView_remainder_mode3})
+        connect(item, &QAction::triggered, this, Guard([this, item] { SetViewMode(item); }));
+
+    connect(mnuVisible, &QAction::triggered, this, Guard([this] {
+                // A checkable action checks itself before it reports the
+                // trigger; the handler owns the check mark, so undo that.
+                mnuVisible->setChecked(!mnuVisible->isChecked());
+                mnuVisibleClick(mnuVisible);
+            }));
+    connect(mnuFile_exit, &QAction::triggered, this, Guard([this] { mnuFile_exitClick(mnuFile_exit); }));
+    connect(mnuHelp_about, &QAction::triggered, this, Guard([this] { mnuHelp_aboutClick(mnuHelp_about); }));
+}
+
+void TForm1::LoadSettings()
+{
+    const TIniFile ini(IniFileName());
+
+    const int top = ReadInteger(ini, WindowSection, QStringLiteral("Top"), 150);
+    const int left = ReadInteger(ini, WindowSection, QStringLiteral("Left"), 200);
+    const int height = ReadInteger(ini, WindowSection, QStringLiteral("Height"), 150);
+    const int width = ReadInteger(ini, WindowSection, QStringLiteral("Width"), 210);
+    RestoreFrameGeometry(top, left, height, width);
+
+    // mnuVisibleClick inverts the check mark, so start from the opposite.
+    mnuVisible->setChecked(!ini.ReadBool(WindowSection, QStringLiteral("MenuHide"), false));
+    mnuVisibleClick(this);
+
+    FActiveTarget = ReadInteger(ini, CommonSection, QStringLiteral("ActiveTarget"), 1);
+
+    // A stored mode that names no menu item falls back to the design's mode.
+    FTargetMode = ReadInteger(ini, CommonSection, QStringLiteral("TargetMode"), 0);
+    auto *targetItem = findChild<QAction *>(QStringLiteral("mnuView_target_mode") + QString::number(FTargetMode));
+    SetViewMode(targetItem ? targetItem : mnuView_target_mode0);
+
+    FRemainderMode = ReadInteger(ini, CommonSection, QStringLiteral("RemainderMode"), 10);
+    auto *remainderItem = FRemainderMode >= 10
+                              ? findChild<QAction *>(QStringLiteral("mnuView_remainder_mode")
+                                                     + QString::number(FRemainderMode - 10))
+                              : nullptr;
+    SetViewMode(remainderItem ? remainderItem : mnuView_remainder_mode0);
+
+    // Only slots 1..5 have a button; any other number means no active slot,
+    // whatever sections the file holds.
+    if (FActiveTarget >= 1 && FActiveTarget <= 5 && ini.SectionExists(SlotSectionName(FActiveTarget))) {
+        FActiveComment = ini.ReadString(SlotSectionName(FActiveTarget), QStringLiteral("Comment"),
+                                        QStringLiteral("???"));
+        FActiveDate = ini.ReadString(SlotSectionName(FActiveTarget), QStringLiteral("Date"),
+                                     QStringLiteral("1999/12/31 23:59:59"));
+    } else {
+        FActiveTarget = 0;
+    }
+
+    for (int slot = 1; slot <= 5; ++slot) {
+        const QString section = SlotSectionName(slot);
+        FSlotComments[slot - 1] = ini.SectionExists(section)
+                                      ? ini.ReadString(section, QStringLiteral("Comment"), QStringLiteral("???"))
+                                      : QStringLiteral("未設定");
+    }
+
+    if (FActiveTarget != 0) {
+        auto *button = findChild<TSpeedButtonEx *>(QStringLiteral("SpeedButtonEx") + QString::number(FActiveTarget));
+        button->SetAllowAllUp(false);
+        button->SetDown(true);
+    }
+}
+
+void TForm1::RestoreFrameGeometry(int top, int left, int height, int width)
+{
+    // move() places a window's frame; resize() sizes its inside, which for
+    // now (no frame yet) is taken as the whole outer size.
+    move(left, top);
+    FOuterSize = QSize(width, height);
+    FOuterSizePending = true;
+    resize(FOuterSize);
+}
+
+void TForm1::FitOuterSize()
+{
+    if (!FOuterSizePending || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QSize margins(frame.width() - width(), frame.height() - height());
+    if (margins.isNull())
+        return;  // not framed yet (or never, without a window manager)
+    FOuterSizePending = false;
+    resize(FOuterSize - margins);
+}
+
+void TForm1::FormClose(QObject *)
+{
+    TIniFile ini(IniFileName());
+    const QRect frame = frameGeometry();
+    ini.WriteInteger(WindowSection, QStringLiteral("Top"), frame.y());
+    ini.WriteInteger(WindowSection, QStringLiteral("Left"), frame.x());
+    ini.WriteInteger(WindowSection, QStringLiteral("Height"), frame.height());
+    ini.WriteInteger(WindowSection, QStringLiteral("Width"), frame.width());
+    ini.WriteBool(WindowSection, QStringLiteral("MenuHide"), mnuVisible->isChecked());
+    ini.WriteInteger(CommonSection, QStringLiteral("ActiveTarget"), FActiveTarget);
+    ini.WriteInteger(CommonSection, QStringLiteral("TargetMode"), FTargetMode);
+    ini.WriteInteger(CommonSection, QStringLiteral("RemainderMode"), FRemainderMode);
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    try {
+        FormClose(this);
+    } catch (const std::exception &error) {
+        // The state could not be saved: say so and stay open, so that the
+        // next close tries every step again.
+        event->ignore();
+        ShowException(error);
+        return;
+    }
+    event->accept();
+    FOuterSizePending = false;
+    // Closing the main window ends the program, even with editors open.
+    QCoreApplication::quit();
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    FitOuterSize();
+    Guard([this] { FormResize(this); })();
+}
+
+void TForm1::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    FitOuterSize();
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    FitOuterSize();
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The client area counts only where no control covers it: a double
+        // click that a bevel or a button passed on is not the window's.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (watched == centralWidget() && centralWidget()->childAt(mouse->position().toPoint()))
+            return false;
+        Guard([this] { FormDblClick(this); })();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,43 @@
+// The countdown tick: rebuilds the target line and the time left from the
+// window's fields and the clock, ten times a second.
+#include "app/Countdown.h"
+#include "app/TForm1.h"
+
+#include "platform/Exception.h"
+
+#include <QLabel>
+
+namespace {
+// Only a changed text reaches the label, so an unchanged display is not
+// redrawn (nor Label1 resized to its text) on every tick.
+bool SetCaption(QLabel *label, const QString &text)
+{
+    if (label->text() == text)
+        return false;
+    label->setText(text);
+    return true;
+}
+} // namespace
+
+void TForm1::Timer1Timer(QObject *)
+{
+    const CountdownInput input{FActiveTarget, FActiveComment, FActiveDate, FTargetMode, FRemainderMode};
+    CountdownTexts texts;
+    try {
+        texts = Countdown(input, Now());
+    } catch (const EConvertError &) {
+        // The same text fails on every tick; its error box is modal and keeps
+        // the ticks coming. Report it once, and again only for another slot
+        // or text. Both captions keep their last texts.
+        std::pair<int, QString> failing{FActiveTarget, FActiveDate};
+        if (FReportedBadDate == failing)
+            return;
+        FReportedBadDate = std::move(failing);
+        throw;
+    }
+    FReportedBadDate.reset();
+
+    if (SetCaption(Label1, texts.TargetLine))
+        Label1->adjustSize();
+    SetCaption(Panel1, texts.Remainder);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QSocketNotifier;
+
+// Turns SIGTERM, SIGINT and SIGHUP into a normal close of one window, so that
+// the window's close handler runs (and saves what it saves) instead of the
+// process dying on the spot. The signal handler only writes a byte into a
+// socket pair; the window is closed from the event loop. One instance at a
+// time; the previous signal dispositions come back when it is destroyed.
+class TerminationSignals : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TerminationSignals(QWidget *windowToClose, QObject *parent = nullptr);
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals &) = delete;
+    TerminationSignals &operator=(const TerminationSignals &) = delete;
+
+signals:
+    // A termination signal arrived (after the window was asked to close).
+    void Received(int signalNumber);
+
+private:
+    void Drain();
+
+    struct State;
+    std::unique_ptr<State> FState;
+    QPointer<QWidget> FWindow;
+};
