@@ -1,0 +1,188 @@
+#include "controls/TFolderTree.h"
+
+#include "controls/ShellNameText.h"
+#include "platform/ComponentPalette.h"
+#include "platform/ShellAllocator.h"
+#include "platform/ShellDrives.h"
+#include "platform/ShellImageList.h"
+
+#include <QPointer>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// A NUL-terminated copy of text in the shell allocator's memory.
+char *ShellTextCopy(ShellAllocator &allocator, const QByteArray &text)
+{
+    auto *copy = static_cast<char *>(allocator.Alloc(std::size_t(text.size()) + 1));
+    std::memcpy(copy, text.constData(), std::size_t(text.size()) + 1);
+    return copy;
+}
+
+// Keeps the tree from redrawing while a build runs, also if it throws.
+class UpdateBracket
+{
+public:
+    explicit UpdateBracket(TCustomTreeView &tree) : FTree(tree) { FTree.BeginUpdate(); }
+    ~UpdateBracket() { FTree.EndUpdate(); }
+    UpdateBracket(const UpdateBracket &) = delete;
+    UpdateBracket &operator=(const UpdateBracket &) = delete;
+
+private:
+    TCustomTreeView &FTree;
+};
+
+} // namespace
+
+TFolderTree::TFolderTree(QWidget *parent) : TCustomTreeView(parent)
+{
+    SetReadOnly(true);
+}
+
+TFolderTree::~TFolderTree()
+{
+    ReleaseTreeNodeData();
+}
+
+void TFolderTree::SetDrive(char letter)
+{
+    const char upper = char(std::toupper(static_cast<unsigned char>(letter)));
+    if (std::toupper(static_cast<unsigned char>(FDrive)) == static_cast<unsigned char>(upper))
+        return;
+    FDrive = upper;
+    if (!Loading())
+        InitFolderTree();
+}
+
+QByteArray TFolderTree::GetFolderPath() const
+{
+    const TTreeNode *node = Selected();
+    if (!node || !node->Data())
+        return QByteArray();
+    return QByteArray(static_cast<const char *>(node->Data()));
+}
+
+void TFolderTree::Loaded()
+{
+    TCustomTreeView::Loaded();
+    InitFolderTree();
+}
+
+void TFolderTree::CreateWnd()
+{
+    TCustomTreeView::CreateWnd();
+    if (!Loading())
+        InitFolderTree();
+}
+
+void TFolderTree::InitFolderTree()
+{
+    // The build needs the window; creating it builds (see CreateWnd).
+    if (!HandleAllocated())
+        return HandleNeeded();
+
+    if (FDrive == 0)
+        FDrive = SystemDirectory().at(0);
+    QByteArray rootPath = "C:\\";
+    rootPath[0] = FDrive;
+
+    const UpdateBracket bracket(*this);
+    SetFolderViewImage(rootPath);
+    TTreeNode *root = SetRootFolder(rootPath);
+    AddSubFolder(root, rootPath);
+    root->SetExpanded(true);
+}
+
+bool TFolderTree::SetFolderViewImage(const QByteArray &path)
+{
+    ShellImageList *list = ShellImageListFor(path);
+    if (!list)
+        return false;
+    // The list is the shell's: shared, never owned.
+    SetImages([list = QPointer<ShellImageList>(list)](int index) { return list ? list->Icon(index) : QIcon(); });
+    return true;
+}
+
+TTreeNode *TFolderTree::SetRootFolder(const QByteArray &path)
+{
+    const std::shared_ptr<ShellAllocator> allocator = ShellGetMalloc();
+    const ShellFolder desktop = ShellFolder::Desktop();
+    const std::optional<ShellItem> item = desktop.ParseDisplayName(path);
+    // A root that does not resolve (no drive behind the letter) shows its path.
+    const QByteArray displayName = item ? GetFolderName(desktop, *item, ShellNameInFolder) : path;
+    const QByteArray parsingName = item ? GetFolderName(desktop, *item, ShellNameForParsing) : path;
+    char *data = ShellTextCopy(*allocator, parsingName);
+
+    ReleaseTreeNodeData();
+    ClearNodes();
+    TTreeNode *node = AddChildObject(nullptr, QString::fromLocal8Bit(displayName), data);
+    if (item)
+        SetNomalandSelectedIcon(node, *item);
+    return node;
+}
+
+void TFolderTree::AddSubFolder(TTreeNode *node, const QByteArray &path)
+{
+    const std::shared_ptr<ShellAllocator> allocator = ShellGetMalloc();
+    const ShellFolder desktop = ShellFolder::Desktop();
+    const std::optional<ShellItem> item = desktop.ParseDisplayName(path);
+    if (!item)
+        return;
+    const std::unique_ptr<ShellFolder> folder = desktop.BindToObject(*item);
+    if (!folder)
+        return;
+    const std::unique_ptr<ShellEnumerator> listing = folder->EnumObjects(ShellEnumFolders | ShellEnumIncludeHidden);
+    if (!listing)
+        return;  // cannot be listed: no children, the node keeps its button
+
+    SetSortType(stNone);  // append in listing order, sort once at the end
+    while (const std::optional<ShellItem> child = listing->Next()) {
+        const QByteArray displayName = GetFolderName(*folder, *child, ShellNameInFolder);
+        const QByteArray parsingName = GetFolderName(*folder, *child, ShellNameForParsing);
+        TTreeNode *childNode = AddChildObject(node, QString::fromLocal8Bit(displayName),
+                                              ShellTextCopy(*allocator, parsingName));
+        if (folder->GetAttributesOf(*child, ShellAttributeHasSubfolder) & ShellAttributeHasSubfolder)
+            childNode->SetHasChildren(true);
+        SetNomalandSelectedIcon(childNode, *child);
+    }
+    SetSortType(stText);
+}
+
+bool TFolderTree::CanExpand(TTreeNode *node)
+{
+    if (node->HasChildren() && node->Count() == 0 && node->Data())
+        AddSubFolder(node, QByteArray(static_cast<const char *>(node->Data())));
+    return TCustomTreeView::CanExpand(node);
+}
+
+QByteArray TFolderTree::GetFolderName(const ShellFolder &folder, const ShellItem &item, unsigned flags) const
+{
+    NameRecord record = folder.GetDisplayNameOf(item, flags);
+    return NameRecordText(record, item);
+}
+
+void TFolderTree::SetNomalandSelectedIcon(TTreeNode *node, const ShellItem &item)
+{
+    node->SetImageIndex(ShellIconIndex(item, false));
+    node->SetSelectedIndex(ShellIconIndex(item, true));
+}
+
+void TFolderTree::ReleaseTreeNodeData()
+{
+    const std::shared_ptr<ShellAllocator> allocator = ShellGetMalloc();
+    for (TTreeNode *node : AllNodes()) {
+        allocator->Free(node->Data());
+        node->SetData(nullptr);  // released once, whatever runs next
+    }
+}
+
+namespace FolderTree {
+void Register()
+{
+    RegisterComponents(QStringLiteral("Velk"),
+                       {{QStringLiteral("TFolderTree"), QStringLiteral("controls/TFolderTree.h"),
+                         [](QWidget *parent) -> QWidget * { return new TFolderTree(parent); }}});
+}
+} // namespace FolderTree

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/ShellFolder.h"
+#include "platform/ShellItem.h"
+#include "platform/TCustomTreeView.h"
+
+#include <QByteArray>
+#include <QChar>
+
+// A tree of one drive's folders as the shell presents them: one top node for
+// the drive's root, below it the folders with the shell's display names and
+// small icons, hidden folders included and files left out. A level is read
+// the first time its node is expanded; siblings are sorted by text.
+//
+// Each node's Data is a NUL-terminated copy of the folder's parsing name (its
+// full path, exact bytes) in the shell allocator's memory, owned by the tree
+// and released once when the tree is rebuilt or destroyed.
+//
+// Drive: the letter of the drive shown, upper case; 0 until the first build,
+// which takes the system folder's drive. Setting a different letter
+// rebuilds, except while loading from a stored form, where Loaded builds
+// once at the end. Every window creation (re-creation too) rebuilds.
+class TFolderTree : public TCustomTreeView
+{
+    Q_OBJECT
+    Q_PROPERTY(QChar Drive READ DriveProperty WRITE SetDriveProperty)
+public:
+    explicit TFolderTree(QWidget *parent = nullptr);
+    ~TFolderTree() override;
+
+    char Drive() const { return FDrive; }
+    void SetDrive(char letter);
+
+    // The selected folder's parsing name (its full path); empty when no node
+    // is selected.
+    QByteArray GetFolderPath() const;
+
+    void Loaded() override;
+
+protected:
+    void CreateWnd() override;
+    bool CanExpand(TTreeNode *node) override;
+
+    void InitFolderTree();
+    bool SetFolderViewImage(const QByteArray &path);
+    TTreeNode *SetRootFolder(const QByteArray &path);
+    void AddSubFolder(TTreeNode *node, const QByteArray &path);
+    QByteArray GetFolderName(const ShellFolder &folder, const ShellItem &item, unsigned flags) const;
+    void SetNomalandSelectedIcon(TTreeNode *node, const ShellItem &item);
+    void ReleaseTreeNodeData();
+
+private:
+    QChar DriveProperty() const { return QChar::fromLatin1(FDrive); }
+    void SetDriveProperty(QChar letter) { SetDrive(letter.toLatin1()); }
+
+    char FDrive = 0;
+};
+
+namespace FolderTree {
+// Puts TFolderTree on the palette page "Velk".
+void Register();
+}

@@ -1,0 +1,88 @@
+#include "platform/ShellEnumerator.h"
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
+ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType)
+{
+    switch (static_cast<unsigned long>(fileSystemType)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x01021994:  // tmpfs
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+    case 0xF2F52010:  // f2fs
+        return ShellItem::LinkCount::Counted;
+    default:  // btrfs and overlay report 1, others are not reliable
+        return ShellItem::LinkCount::NotCounted;
+    }
+}
+
+ShellItem::LinkCount LinkCountingOf(const QByteArray &path)
+{
+    struct statfs info;
+    if (::statfs(path.constData(), &info) != 0)
+        return ShellItem::LinkCount::NotCounted;
+    return LinkCountingOfFileSystem(info.f_type);
+}
+
+std::unique_ptr<ShellEnumerator> ShellEnumerator::Open(const QByteArray &folderPath, unsigned flags)
+{
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folderPath.constData()));
+    if (!dir)
+        return nullptr;
+    return std::unique_ptr<ShellEnumerator>(new ShellEnumerator(std::move(dir), folderPath, flags));
+}
+
+ShellEnumerator::ShellEnumerator(std::unique_ptr<DIR, DirCloser> dir, QByteArray folderPath, unsigned flags)
+    : FDir(std::move(dir)), FFolderPath(std::move(folderPath)), FFlags(flags)
+{
+    if (!FFolderPath.endsWith('/'))
+        FFolderPath += '/';
+    const int fd = ::dirfd(FDir.get());
+    struct stat folder;
+    struct statfs fileSystem;
+    if (::fstat(fd, &folder) == 0)
+        FDevice = folder.st_dev;
+    if (::fstatfs(fd, &fileSystem) == 0)
+        FCounting = LinkCountingOfFileSystem(fileSystem.f_type);
+}
+
+std::optional<ShellItem> ShellEnumerator::Next()
+{
+    const int fd = ::dirfd(FDir.get());
+    while (const dirent *entry = ::readdir(FDir.get())) {
+        const char *name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (name[0] == '.' && !(FFlags & ShellEnumIncludeHidden))
+            continue;
+        const bool wantFolders = FFlags & ShellEnumFolders;
+        const bool wantOthers = FFlags & ShellEnumNonFolders;
+        // readdir's type spares a stat for files when only folders are asked for.
+        if (entry->d_type == DT_REG && !wantOthers)
+            continue;
+
+        ShellItem::Status status;
+        struct stat info;
+        bool folder = entry->d_type == DT_DIR;
+        if (::fstatat(fd, name, &info, 0) == 0) {
+            folder = S_ISDIR(info.st_mode);
+            status.Known = true;
+            status.Links = info.st_nlink;
+            status.Device = info.st_dev;
+            // Another device below this folder (a mount point, a link out)
+            // may count differently; it is asked when needed.
+            status.Counting = info.st_dev == FDevice ? FCounting : ShellItem::LinkCount::Unknown;
+        } else if (entry->d_type == DT_LNK) {
+            folder = false;  // dangling link
+        }
+        if (folder ? !wantFolders : !wantOthers)
+            continue;
+        return ShellItem(FFolderPath + name, 0, status);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ShellItem.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+
+#include <dirent.h>
+
+// What a listing includes.
+enum ShellEnumFlags : unsigned {
+    ShellEnumFolders = 0x20,
+    ShellEnumNonFolders = 0x40,
+    ShellEnumIncludeHidden = 0x80,  // names beginning with "."
+};
+
+// Lists one folder's items, one at a time, in the order the file system
+// gives them. A symbolic link counts as what it points to, so a link to a
+// folder is a folder; a dangling link is neither.
+class ShellEnumerator
+{
+public:
+    // nullptr when the folder cannot be opened for listing.
+    static std::unique_ptr<ShellEnumerator> Open(const QByteArray &folderPath, unsigned flags);
+
+    // The next item, or nothing when the listing has ended.
+    std::optional<ShellItem> Next();
+
+private:
+    struct DirCloser
+    {
+        void operator()(DIR *dir) const { ::closedir(dir); }
+    };
+
+    ShellEnumerator(std::unique_ptr<DIR, DirCloser> dir, QByteArray folderPath, unsigned flags);
+
+    std::unique_ptr<DIR, DirCloser> FDir;
+    QByteArray FFolderPath;
+    unsigned FFlags;
+    dev_t FDevice = 0;
+    ShellItem::LinkCount FCounting = ShellItem::LinkCount::Unknown;
+};
+
+// Whether the file system of the object at path counts a folder's
+// subfolders in its link count (two links plus one per subfolder).
+ShellItem::LinkCount LinkCountingOf(const QByteArray &path);
+ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType);

@@ -1,0 +1,132 @@
+#include "platform/ShellFolder.h"
+
+#include "platform/ShellDrives.h"
+
+#include <QFile>
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray WithoutTrailingSlashes(QByteArray path)
+{
+    while (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    return path;
+}
+
+std::optional<ShellItem> ItemAt(const QByteArray &path, char driveLetter)
+{
+    struct stat info;
+    if (path.isEmpty() || ::stat(path.constData(), &info) != 0)
+        return std::nullopt;
+    ShellItem::Status status;
+    status.Known = true;
+    status.Links = info.st_nlink;
+    status.Device = info.st_dev;
+    return ShellItem(path, driveLetter, status);
+}
+
+} // namespace
+
+ShellFolder ShellFolder::Desktop()
+{
+    return ShellFolder(QByteArray());
+}
+
+std::optional<ShellItem> ShellFolder::ParseDisplayName(const QByteArray &path) const
+{
+    if (!IsDesktop()) {
+        if (path.isEmpty() || path.contains('/'))
+            return std::nullopt;
+        return ItemAt(FPath + (FPath.endsWith('/') ? "" : "/") + path, 0);
+    }
+    const QByteArray resolved = WithoutTrailingSlashes(ResolveDrivePath(path));
+    if (!resolved.startsWith('/'))
+        return std::nullopt;
+    // A path that is exactly a drive's root stands for the drive.
+    char letter = 0;
+    for (const ShellDrive &drive : ShellDriveTable()) {
+        if (drive.RootPath == resolved) {
+            letter = drive.Letter;
+            break;
+        }
+    }
+    return ItemAt(resolved, letter);
+}
+
+std::unique_ptr<ShellFolder> ShellFolder::BindToObject(const ShellItem &item) const
+{
+    struct stat info;
+    if (::stat(item.Path().constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return nullptr;
+    return std::unique_ptr<ShellFolder>(new ShellFolder(item.Path()));
+}
+
+std::unique_ptr<ShellEnumerator> ShellFolder::EnumObjects(unsigned flags) const
+{
+    if (IsDesktop())
+        return nullptr;
+    return ShellEnumerator::Open(FPath, flags);
+}
+
+std::uint32_t ShellFolder::GetAttributesOf(const ShellItem &item, std::uint32_t mask) const
+{
+    std::uint32_t attributes = 0;
+    if (mask & ShellAttributeHasSubfolder) {
+        ShellItem::Status status = item.ItemStatus();
+        if (!status.Known) {
+            struct stat info;
+            if (::stat(item.Path().constData(), &info) == 0) {
+                status.Known = true;
+                status.Links = info.st_nlink;
+            }
+        }
+        if (status.Known && status.Counting == ShellItem::LinkCount::Unknown)
+            status.Counting = LinkCountingOf(item.Path());
+        // Where the file system counts them, the links tell without a listing:
+        // "." and the entry in the parent, plus one ".." per subfolder.
+        // Links to folders are not counted there.
+        const bool hasSubfolder = status.Counting == ShellItem::LinkCount::Counted
+                                      ? status.Links > 2
+                                      : HasSubfolderByScan(item.Path());
+        if (hasSubfolder)
+            attributes |= ShellAttributeHasSubfolder;
+    }
+    return attributes;
+}
+
+NameRecord ShellFolder::GetDisplayNameOf(const ShellItem &item, unsigned flags) const
+{
+    NameRecord record;
+    if (flags & ShellNameForParsing) {
+        if (flags & ShellNameInFolder) {
+            record.Kind = NameKind::Inline;
+            record.Inline = item.Name();
+        } else {
+            record.Kind = NameKind::Offset;
+            record.Offset = ShellItem::PathOffset;
+        }
+        return record;
+    }
+    if (item.DriveLetter()) {
+        QString place;
+        for (const ShellDrive &drive : ShellDriveTable()) {
+            if (drive.Letter == item.DriveLetter())
+                place = drive.Label;
+        }
+        if (place.isEmpty())
+            place = QFile::decodeName(item.Path());
+        return NameRecord::MakeWide(place + QStringLiteral(" (") + QChar(item.DriveLetter()) + QStringLiteral(":)"));
+    }
+    // Bytes that are not UTF-8 show as U+FFFD; the parsing name keeps them.
+    return NameRecord::MakeWide(QFile::decodeName(item.Name()));
+}
+
+bool HasSubfolderByScan(const QByteArray &path)
+{
+    const std::unique_ptr<ShellEnumerator> listing =
+        ShellEnumerator::Open(path, ShellEnumFolders | ShellEnumIncludeHidden);
+    return listing && listing->Next().has_value();
+}

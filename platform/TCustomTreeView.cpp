@@ -1,0 +1,340 @@
+#include "platform/TCustomTreeView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QShowEvent>
+#include <QTreeWidgetItemIterator>
+
+#include <utility>
+
+// ---- TTreeNode -------------------------------------------------------------
+
+void TTreeNode::SetImageIndex(int index)
+{
+    FImageIndex = index;
+    emitDataChanged();
+}
+
+void TTreeNode::SetSelectedIndex(int index)
+{
+    FSelectedIndex = index;
+    emitDataChanged();
+}
+
+bool TTreeNode::HasChildren() const
+{
+    return childCount() > 0 || childIndicatorPolicy() == ShowIndicator;
+}
+
+void TTreeNode::SetHasChildren(bool hasChildren)
+{
+    setChildIndicatorPolicy(hasChildren ? ShowIndicator : DontShowIndicatorWhenChildless);
+}
+
+void TTreeNode::SetExpanded(bool expanded)
+{
+    TCustomTreeView *view = TreeView();
+    if (!view)
+        return setExpanded(expanded);
+    if (expanded)
+        view->ExpandNode(this);
+    else
+        view->CollapseNode(this);
+}
+
+TCustomTreeView *TTreeNode::TreeView() const
+{
+    return qobject_cast<TCustomTreeView *>(treeWidget());
+}
+
+QVariant TTreeNode::data(int column, int role) const
+{
+    if (role == Qt::DecorationRole && column == 0) {
+        const TCustomTreeView *view = TreeView();
+        if (!view)
+            return QVariant();
+        const QIcon icon = view->Image(isSelected() ? FSelectedIndex : FImageIndex);
+        return icon.isNull() ? QVariant() : QVariant(icon);
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+bool TTreeNode::operator<(const QTreeWidgetItem &other) const
+{
+    const TCustomTreeView *view = TreeView();
+    return view ? view->CompareText(text(0), other.text(0)) < 0 : text(0) < other.text(0);
+}
+
+// ---- TCustomTreeView -------------------------------------------------------
+
+TCustomTreeView::TCustomTreeView(QWidget *parent)
+    : QTreeWidget(parent),
+      FCollator(QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale())
+{
+    setColumnCount(1);
+    header()->hide();
+    setUniformRowHeights(true);  // rows are one line each; keeps large levels fast
+    SetHideSelection(true);
+    connect(this, &QTreeView::expanded, this, &TCustomTreeView::HandleExpanded);
+    connect(this, &QTreeView::collapsed, this, &TCustomTreeView::HandleCollapsed);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (OnChange)
+            OnChange(this, static_cast<TTreeNode *>(current));
+    });
+}
+
+TCustomTreeView::~TCustomTreeView() = default;
+
+TTreeNode *TCustomTreeView::AddChildObject(TTreeNode *parent, const QString &text, void *data)
+{
+    auto *node = new TTreeNode;  // owned by its parent item from the insert on
+    node->SetText(text);
+    node->SetData(data);
+    QTreeWidgetItem *owner = parent ? static_cast<QTreeWidgetItem *>(parent) : invisibleRootItem();
+    int position = owner->childCount();
+    if (FSortType == stText) {
+        // The first sibling that sorts after the new text.
+        int low = 0;
+        while (low < position) {
+            const int middle = (low + position) / 2;
+            if (CompareText(text, owner->child(middle)->text(0)) < 0)
+                position = middle;
+            else
+                low = middle + 1;
+        }
+    }
+    owner->insertChild(position, node);
+    return node;
+}
+
+void TCustomTreeView::ClearNodes()
+{
+    clear();
+}
+
+int TCustomTreeView::NodeCount() const
+{
+    int count = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TCustomTreeView *>(this)); *it; ++it)
+        ++count;
+    return count;
+}
+
+std::vector<TTreeNode *> TCustomTreeView::AllNodes() const
+{
+    std::vector<TTreeNode *> nodes;
+    for (QTreeWidgetItemIterator it(const_cast<TCustomTreeView *>(this)); *it; ++it)
+        nodes.push_back(static_cast<TTreeNode *>(*it));
+    return nodes;
+}
+
+TTreeNode *TCustomTreeView::TopNode(int index) const
+{
+    return static_cast<TTreeNode *>(topLevelItem(index));
+}
+
+TTreeNode *TCustomTreeView::Selected() const
+{
+    return static_cast<TTreeNode *>(currentItem());
+}
+
+void TCustomTreeView::SetSelected(TTreeNode *node)
+{
+    setCurrentItem(node);
+}
+
+void TCustomTreeView::BeginUpdate()
+{
+    if (FUpdateCount++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TCustomTreeView::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0)
+        setUpdatesEnabled(true);
+}
+
+void TCustomTreeView::SetSortType(TSortType sortType)
+{
+    if (sortType == FSortType)
+        return;
+    FSortType = sortType;
+    if (FSortType == stText)
+        AlphaSort();
+}
+
+void TCustomTreeView::AlphaSort()
+{
+    SortLevel(invisibleRootItem(), true);
+}
+
+void TCustomTreeView::SortLevel(QTreeWidgetItem *parent, bool climb)
+{
+    // A level that is in order already is left alone: one pass of
+    // comparisons instead of a sort, and no layout change for the view.
+    const int count = parent->childCount();
+    for (int i = 1; i < count; ++i) {
+        if (*parent->child(i) < *parent->child(i - 1)) {
+            parent->sortChildren(0, Qt::AscendingOrder);
+            break;
+        }
+    }
+    if (climb) {
+        for (int i = 0; i < count; ++i) {
+            if (parent->child(i)->childCount() > 0)
+                SortLevel(parent->child(i), true);
+        }
+    }
+}
+
+int TCustomTreeView::CompareText(const QString &left, const QString &right) const
+{
+    return FCollator.compare(left, right);
+}
+
+void TCustomTreeView::SetImages(ImageSource images)
+{
+    FImages = std::move(images);
+    viewport()->update();
+}
+
+QIcon TCustomTreeView::Image(int index) const
+{
+    return FImages && index >= 0 ? FImages(index) : QIcon();
+}
+
+void TCustomTreeView::SetReadOnly(bool readOnly)
+{
+    FReadOnly = readOnly;
+    setEditTriggers(readOnly ? NoEditTriggers : (DoubleClicked | EditKeyPressed | SelectedClicked));
+}
+
+void TCustomTreeView::SetBorderStyle(TBorderStyle style)
+{
+    if (style == FBorderStyle)
+        return;
+    FBorderStyle = style;
+    setFrameShape(style == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    RecreateWnd();
+}
+
+void TCustomTreeView::SetHideSelection(bool hide)
+{
+    FHideSelection = hide;
+    // Without the focus the selection is drawn like the background.
+    QPalette colours = palette();
+    const QPalette defaults = QApplication::palette(this);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     hide ? defaults.color(QPalette::Inactive, QPalette::Base)
+                          : defaults.color(QPalette::Inactive, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     hide ? defaults.color(QPalette::Inactive, QPalette::Text)
+                          : defaults.color(QPalette::Inactive, QPalette::HighlightedText));
+    setPalette(colours);
+}
+
+void TCustomTreeView::HandleNeeded()
+{
+    if (FHandleAllocated)
+        return;
+    FHandleAllocated = true;
+    CreateWnd();
+}
+
+void TCustomTreeView::RecreateWnd()
+{
+    if (FHandleAllocated)
+        CreateWnd();
+}
+
+void TCustomTreeView::Loaded()
+{
+    FLoading = false;
+}
+
+void TCustomTreeView::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    HandleNeeded();
+}
+
+bool TCustomTreeView::CanExpand(TTreeNode *node)
+{
+    bool allow = true;
+    if (OnExpanding)
+        OnExpanding(this, node, allow);
+    return allow;
+}
+
+bool TCustomTreeView::CanCollapse(TTreeNode *node)
+{
+    bool allow = true;
+    if (OnCollapsing)
+        OnCollapsing(this, node, allow);
+    return allow;
+}
+
+void TCustomTreeView::ExpandNode(TTreeNode *node)
+{
+    if (!node || node->isExpanded() || !CanExpand(node) || node->childCount() == 0)
+        return;
+    FSilent = true;  // CanExpand has run already
+    node->setExpanded(true);
+    FSilent = false;
+    if (OnExpanded)
+        OnExpanded(this, node);
+}
+
+void TCustomTreeView::CollapseNode(TTreeNode *node)
+{
+    if (!node || !node->isExpanded() || !CanCollapse(node))
+        return;
+    FSilent = true;
+    node->setExpanded(false);
+    FSilent = false;
+    if (OnCollapsed)
+        OnCollapsed(this, node);
+}
+
+TTreeNode *TCustomTreeView::NodeAt(const QModelIndex &index) const
+{
+    return static_cast<TTreeNode *>(itemFromIndex(index));
+}
+
+void TCustomTreeView::HandleExpanded(const QModelIndex &index)
+{
+    // The view has expanded the node already (a click or a key): undo it
+    // when CanExpand vetoes or there is nothing to show.
+    if (FSilent)
+        return;
+    TTreeNode *node = NodeAt(index);
+    if (!node)
+        return;
+    if (!CanExpand(node) || node->childCount() == 0) {
+        FSilent = true;
+        collapse(index);
+        FSilent = false;
+        return;
+    }
+    if (OnExpanded)
+        OnExpanded(this, node);
+}
+
+void TCustomTreeView::HandleCollapsed(const QModelIndex &index)
+{
+    if (FSilent)
+        return;
+    TTreeNode *node = NodeAt(index);
+    if (!node)
+        return;
+    if (!CanCollapse(node)) {
+        FSilent = true;
+        expand(index);
+        FSilent = false;
+        return;
+    }
+    if (OnCollapsed)
+        OnCollapsed(this, node);
+}

@@ -1,0 +1,25 @@
+#include "platform/TDirectoryListBox.h"
+
+#include "platform/ShellDrives.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cctype>
+
+TDirectoryListBox::TDirectoryListBox(QWidget *parent) : QListWidget(parent) {}
+
+void TDirectoryListBox::SetDrive(char letter)
+{
+    const char drive = char(std::toupper(static_cast<unsigned char>(letter)));
+    if (drive == FDrive)
+        return;
+    FDrive = drive;
+    FDirectory = drive ? ResolveDrivePath(QByteArray(1, drive) + ":\\") : QByteArray();
+    clear();
+    if (FDirectory.isEmpty())
+        return;
+    const QDir root(QFile::decodeName(FDirectory));
+    addItem(root.absolutePath());
+    addItems(root.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase));
+}
