@@ -27,18 +27,21 @@ const QSet<QByteArray> &VirtualFileSystems()
     return types;
 }
 
-// mountinfo writes space, tab, newline and backslash as \ooo.
-QByteArray UnescapeOctal(const QByteArray &text)
+// Replaces each escape (a backslash, the marker, then a code of `digits`
+// digits) by the code's byte: mountinfo writes space, tab, newline and
+// backslash as \ooo (octal), udev writes unsafe label characters as \xNN.
+QByteArray UnescapeCodes(const QByteArray &text, const QByteArray &marker, int digits, int base)
 {
+    const qsizetype escapeLength = 1 + marker.size() + digits;
     QByteArray result;
     result.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size()) {
+        if (text[i] == '\\' && i + escapeLength <= text.size() && text.mid(i + 1, marker.size()) == marker) {
             bool ok = false;
-            const int code = text.mid(i + 1, 3).toInt(&ok, 8);
+            const int code = text.mid(i + 1 + marker.size(), digits).toInt(&ok, base);
             if (ok) {
                 result.append(char(code));
-                i += 3;
+                i += escapeLength - 1;
                 continue;
             }
         }
@@ -47,23 +50,14 @@ QByteArray UnescapeOctal(const QByteArray &text)
     return result;
 }
 
-// udev writes unsafe characters of a label as \xNN.
+QByteArray UnescapeOctal(const QByteArray &text)
+{
+    return UnescapeCodes(text, QByteArray(), 3, 8);
+}
+
 QByteArray UnescapeHex(const QByteArray &text)
 {
-    QByteArray result;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
-            bool ok = false;
-            const int code = text.mid(i + 2, 2).toInt(&ok, 16);
-            if (ok) {
-                result.append(char(code));
-                i += 3;
-                continue;
-            }
-        }
-        result.append(text[i]);
-    }
-    return result;
+    return UnescapeCodes(text, QByteArrayLiteral("x"), 2, 16);
 }
 
 // Device path -> label, from the label directory's links.

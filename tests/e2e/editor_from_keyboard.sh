@@ -10,13 +10,7 @@ start_clock
 focus_clock
 
 xdotool key --delay 200 alt+s s Return
-editor=""
-for _ in $(seq 50); do
-    editor="$(xdotool search --onlyvisible --name '^指定日の設定$' 2>/dev/null | head -n1 || true)"
-    [ -n "$editor" ] && break
-    sleep 0.1
-done
-[ -n "$editor" ] || fail "the editor did not open"
+editor="$(wait_window 指定日の設定)"
 xdotool windowfocus --sync "$editor"
 sleep 0.3
 

@@ -24,25 +24,30 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a display it picks itself (no race with other servers) and
+# exports DISPLAY.
 start_x() {
-    local n
-    for n in $(seq 90 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-    done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    local number=""
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_DIR/display" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
-    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+        number="$(head -n1 "$E2E_DIR/display" 2>/dev/null || true)"
+        [ -n "$number" ] && break
+        sleep 0.1
+    done
+    [ -n "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=":$number"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb did not start"
+    fail "Xvfb did not answer"
 }
 
 start_window_manager() {
-    openbox --sm-disable >/dev/null 2>&1 &
+    openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
     for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
+    cat "$E2E_DIR/openbox.log" >&2; echo "DISPLAY=$DISPLAY" >&2
     fail "openbox did not start"
 }
 
@@ -50,18 +55,23 @@ install_binary() {
     cp "$E2E_BINARY" "$E2E_DIR/Vespera"
 }
 
+# wait_window CAPTION: prints the id of the visible window with that caption.
+wait_window() {
+    local wid
+    for _ in $(seq 100); do
+        wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"
+        [ -n "$wid" ] && { echo "$wid"; return 0; }
+        sleep 0.1
+    done
+    fail "the window '$1' did not appear"
+}
+
 # Starts the clock and waits for its main window; sets CLOCK_PID and CLOCK_WID.
 start_clock() {
     "$E2E_DIR/Vespera" >"$E2E_DIR/clock.log" 2>&1 &
     CLOCK_PID=$!
     E2E_PIDS+=("$CLOCK_PID")
-    CLOCK_WID=""
-    for _ in $(seq 100); do
-        CLOCK_WID="$(xdotool search --onlyvisible --name '^Tallyra$' 2>/dev/null | head -n1 || true)"
-        [ -n "$CLOCK_WID" ] && break
-        sleep 0.1
-    done
-    [ -n "$CLOCK_WID" ] || fail "the main window did not appear"
+    CLOCK_WID="$(wait_window Tallyra)"
     sleep 0.5 # let the first ticks paint
 }
 
