@@ -14,17 +14,6 @@
 #include <QLineEdit>
 
 namespace {
-const QString CommentKey = QStringLiteral("Comment");
-const QString DateKey = QStringLiteral("Date");
-const QString UnknownComment = QStringLiteral("???");
-const QString NotSet = QStringLiteral("未設定");
-
-// The slot button n, or nullptr when there is none (n outside 1..5).
-TSpeedButtonEx *SlotButton(const TForm1 *form, int slot)
-{
-    return form->findChild<TSpeedButtonEx *>(QStringLiteral("SpeedButtonEx") + QString::number(slot));
-}
-
 // Puts the button up whatever the group's flag, leaving the flag false.
 void ReleaseButton(TSpeedButton *button)
 {
@@ -40,16 +29,25 @@ TSpeedButton *PopupButton(const TPopupMenu *menu)
 }
 } // namespace
 
+TSpeedButtonEx *TForm1::SlotButton(int slot) const
+{
+    return findChild<TSpeedButtonEx *>(QStringLiteral("SpeedButtonEx") + QString::number(slot));
+}
+
+void TForm1::ActivateSlot(const TIniFile &ini, int slot)
+{
+    FActiveComment = ini.ReadString(SlotSection(slot), SlotCommentKey(), UnknownComment());
+    FActiveDate = ini.ReadString(SlotSection(slot), SlotDateKey(), DefaultSlotDate());
+    FActiveTarget = slot;
+}
+
 void TForm1::ChangeTarget(QObject *Sender)
 {
     const int slot = Tag(Sender);
     const TIniFile ini(IniFileName());
-    const QString section = SlotSection(slot);
-    if (ini.SectionExists(section)) {
-        FActiveComment = ini.ReadString(section, CommentKey, UnknownComment);
-        FActiveDate = ini.ReadString(section, DateKey, QStringLiteral("1999/12/31 23:59:59"));
-        FActiveTarget = slot;
-    } else if (TSpeedButtonEx *active = FActiveTarget != 0 ? SlotButton(this, FActiveTarget) : nullptr) {
+    if (ini.SectionExists(SlotSection(slot))) {
+        ActivateSlot(ini, slot);  // the buttons are left as the click set them
+    } else if (TSpeedButtonEx *active = FActiveTarget != 0 ? SlotButton(FActiveTarget) : nullptr) {
         active->SetDown(true);
     } else if (auto *clicked = qobject_cast<TSpeedButton *>(Sender)) {
         // No active slot, or one without a button (a hand-edited file): the
@@ -74,8 +72,8 @@ void TForm1::SetTarget(QObject *Sender)
     QString date;
     {
         const TIniFile ini(IniFileName());
-        comment = ini.ReadString(SlotSection(slot), CommentKey, UnknownComment);
-        date = ini.ReadString(SlotSection(slot), DateKey, DateToStr(Now()));
+        comment = ini.ReadString(SlotSection(slot), SlotCommentKey(), UnknownComment());
+        date = ini.ReadString(SlotSection(slot), SlotDateKey(), DateToStr(Now()));
     }
 
     auto *editor = new TForm2;  // deletes itself on close, or when the program ends
@@ -106,7 +104,7 @@ void TForm1::ClearTarget(QObject *)
     if (slot < 1 || slot > 5)
         return;
     TIniFile(IniFileName()).EraseSection(SlotSection(slot));
-    FSlotComments[slot - 1] = NotSet;
+    FSlotComments[slot - 1] = NotSetComment();
     if (slot == FActiveTarget) {
         ReleaseButton(button);
         FActiveTarget = 0;
@@ -116,6 +114,6 @@ void TForm1::ClearTarget(QObject *)
 void TForm1::AppHint(QObject *)
 {
     for (int slot = 1; slot <= 5; ++slot)
-        if (TSpeedButtonEx *button = SlotButton(this, slot))
+        if (TSpeedButtonEx *button = SlotButton(slot))
             button->SetHint(FSlotComments[slot - 1]);
 }

@@ -2,6 +2,8 @@
 // Vespera.ini at construction and the saving of it when it closes.
 #include "app/TForm1.h"
 
+#include "app/PixelFont.h"
+#include "app/SlotSection.h"
 #include "controls/TSpeedButtonEx.h"
 #include "platform/TApplication.h"
 #include "platform/TIniFile.h"
@@ -19,36 +21,17 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <limits>
-
 TForm1 *Form1 = nullptr;
 
 namespace {
 const QString WindowSection = QStringLiteral("Window");
 const QString CommonSection = QStringLiteral("Common");
-const QString GothicFace = QStringLiteral("ＭＳ Ｐゴシック");
 
-QFont PixelFont(const QString &family, int pixelSize, bool bold = false)
-{
-    QFont font(family);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-// An integer key: read as a number and truncated toward zero. A number
-// outside the 32-bit range gives the default, as a malformed value does.
+// An integer key: read as a number and truncated toward zero. ReadFloat gives
+// the default for a number whose truncation does not fit 32 bits.
 int ReadInteger(const TIniFile &ini, const QString &section, const QString &key, int defaultValue)
 {
-    const double value = ini.ReadFloat(section, key, defaultValue);
-    if (!(value > std::numeric_limits<int>::min() - 1.0 && value < std::numeric_limits<int>::max() + 1.0))
-        return defaultValue;
-    return static_cast<int>(value);
-}
-
-QString SlotSectionName(int slot)
-{
-    return QStringLiteral("Target") + QString::number(slot);
+    return static_cast<int>(ini.ReadFloat(section, key, defaultValue));
 }
 
 QAction *AddItem(QMenu *menu, const char *name, const QString &caption, int tag = 0)
@@ -135,7 +118,7 @@ void TForm1::CreateComponents()
     setWindowTitle(QStringLiteral("Tallyra"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(PixelFont(GothicFace, 12));
+    setFont(PixelFont(GothicFace(), 12));
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -150,7 +133,7 @@ void TForm1::CreateComponents()
 
     Label4 = new QLabel(QStringLiteral("あと"), client);
     Label4->setObjectName(QStringLiteral("Label4"));
-    Label4->setFont(PixelFont(GothicFace, 19));
+    Label4->setFont(PixelFont(GothicFace(), 19));
     Label4->setGeometry(4, 36, 33, 21);
 
     Bevel1 = CreateBevel(client, "Bevel1", 0);
@@ -182,7 +165,7 @@ void TForm1::CreateComponents()
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Panel1->setLineWidth(1);
-    Panel1->setFont(PixelFont(GothicFace, 24, true));
+    Panel1->setFont(PixelFont(GothicFace(), 24, true));
 
     // Double clicks on the client area, the two labels and the panel toggle
     // the menus; the bevels and the buttons do not.
@@ -310,24 +293,19 @@ void TForm1::LoadSettings()
 
     // Only slots 1..5 have a button; any other number means no active slot,
     // whatever sections the file holds.
-    if (FActiveTarget >= 1 && FActiveTarget <= 5 && ini.SectionExists(SlotSectionName(FActiveTarget))) {
-        FActiveComment = ini.ReadString(SlotSectionName(FActiveTarget), QStringLiteral("Comment"),
-                                        QStringLiteral("???"));
-        FActiveDate = ini.ReadString(SlotSectionName(FActiveTarget), QStringLiteral("Date"),
-                                     QStringLiteral("1999/12/31 23:59:59"));
-    } else {
+    if (FActiveTarget >= 1 && FActiveTarget <= 5 && ini.SectionExists(SlotSection(FActiveTarget)))
+        ActivateSlot(ini, FActiveTarget);
+    else
         FActiveTarget = 0;
-    }
 
     for (int slot = 1; slot <= 5; ++slot) {
-        const QString section = SlotSectionName(slot);
+        const QString section = SlotSection(slot);
         FSlotComments[slot - 1] = ini.SectionExists(section)
-                                      ? ini.ReadString(section, QStringLiteral("Comment"), QStringLiteral("???"))
-                                      : QStringLiteral("未設定");
+                                      ? ini.ReadString(section, SlotCommentKey(), UnknownComment())
+                                      : NotSetComment();
     }
 
-    if (FActiveTarget != 0) {
-        auto *button = findChild<TSpeedButtonEx *>(QStringLiteral("SpeedButtonEx") + QString::number(FActiveTarget));
+    if (TSpeedButtonEx *button = FActiveTarget != 0 ? SlotButton(FActiveTarget) : nullptr) {
         button->SetAllowAllUp(false);
         button->SetDown(true);
     }

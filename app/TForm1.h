@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QTimer;
+class TIniFile;
 class TPopupMenu;
 class TSpeedButtonEx;
 
@@ -104,6 +105,11 @@ protected:
 
 private:
     void AppHint(QObject *Sender);
+
+    // The button of slot n, or nullptr when there is none (n outside 1..5).
+    TSpeedButtonEx *SlotButton(int slot) const;
+    // Makes the registered slot n active with its comment and Date as stored.
+    void ActivateSlot(const TIniFile &ini, int slot);
 
     void CreateComponents();
     void CreateMainMenu();

@@ -1,5 +1,6 @@
 #include "app/TForm2.h"
 
+#include "app/PixelFont.h"
 #include "app/SlotSection.h"
 #include "app/TForm1.h"
 #include "platform/TApplication.h"
@@ -18,13 +19,9 @@
 TForm2 *Form2 = nullptr;
 
 namespace {
-const QString FormFontFace = QStringLiteral("ＭＳ Ｐゴシック");
-
 QFont FaceAtPixels(int pixels)
 {
-    QFont font(FormFontFace);
-    font.setPixelSize(pixels);
-    return font;
+    return PixelFont(GothicFace(), pixels);
 }
 
 QLabel *MakeLabel(QWidget *form, const char *name, const QString &caption, int left, int top, int width)
@@ -144,8 +141,8 @@ void TForm2::btnOKClick(QObject *)
     const QString comment = edComment->text();
     const QString date = edYear->text() + u'/' + edMonth->text() + u'/' + edDay->text() + u' '
                          + edHour->text() + u':' + edMin->text() + u':' + edSec->text();
-    ini.WriteString(section, QStringLiteral("Comment"), comment);
-    ini.WriteString(section, QStringLiteral("Date"), date);
+    ini.WriteString(section, SlotCommentKey(), comment);
+    ini.WriteString(section, SlotDateKey(), date);
     Form1->FSlotComments[FTargetNo - 1] = comment;
     if (Form1->FActiveTarget == FTargetNo) {
         Form1->FActiveComment = comment;

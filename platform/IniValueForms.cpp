@@ -59,6 +59,22 @@ bool IsTiny(QStringView number)
     return power + (negative ? -exponent : exponent) < 0;
 }
 
+// from_chars over a text already checked to hold only a sign, digits, "."
+// and an exponent. from_chars is locale-independent (strtod follows the
+// user's locale, which the application sets) but takes no leading "+".
+// Gives an error also when it does not take the whole text.
+template <class Number>
+std::errc FromChars(QStringView text, Number &value)
+{
+    const std::string ascii = text.toLatin1().toStdString();
+    const char *first = ascii.data();
+    const char *last = first + ascii.size();
+    if (first != last && *first == '+')
+        ++first;
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end != last ? std::errc::invalid_argument : error;
+}
+
 bool IsQuote(QChar c)
 {
     return c == u'"' || c == u'\'';
@@ -129,17 +145,11 @@ std::optional<double> ParseIniNumber(QStringView text)
     if (pos != text.size())
         return std::nullopt;
 
-    // from_chars is locale-independent (strtod follows the user's locale,
-    // which the application sets) but takes no leading "+".
-    std::string ascii = text.toLatin1().toStdString();
-    const char *first = ascii.data();
-    if (*first == '+')
-        ++first;
     double value = 0;
-    const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
+    const std::errc error = FromChars(text, value);
     if (error == std::errc::result_out_of_range)
         return IsTiny(text) ? std::optional<double>(0.0) : std::nullopt;
-    if (error != std::errc() || end != ascii.data() + ascii.size())
+    if (error != std::errc())
         return std::nullopt;
     // Compare before converting: a double outside int's range has no int.
     const double truncated = std::trunc(value);
@@ -156,13 +166,8 @@ std::optional<int> ParseIniInteger(QStringView text)
     const qsizetype digits = DigitRun(text, pos);
     if (digits == 0 || pos + digits != text.size())
         return std::nullopt;
-    std::string ascii = text.toLatin1().toStdString();
-    const char *first = ascii.data();
-    if (*first == '+')
-        ++first;
     int value = 0;
-    const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size())
+    if (FromChars(text, value) != std::errc())
         return std::nullopt;
     return value;
 }

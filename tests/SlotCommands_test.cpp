@@ -5,7 +5,9 @@
 #include "platform/TIniFile.h"
 #include "platform/TPopupMenu.h"
 #include "platform/TUpDown.h"
+#include "tests/support/EditorWindows.h"
 #include "tests/support/FixedNow.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QAction>
@@ -14,7 +16,6 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -24,11 +25,6 @@
 namespace {
 
 const QString NotSet = QStringLiteral("未設定");
-
-void ProcessDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 std::vector<TForm2 *> OpenEditors()
 {
@@ -48,16 +44,15 @@ QString EditorDate(const TForm2 *editor)
 
 // A real main window on a temporary Vespera.ini, driven by mouse clicks.
 // "Today" is 5 March 2024.
-class SlotCommandsTest : public ::testing::Test
+class SlotCommandsTest : public MainWindowFixture
 {
 protected:
     void TearDown() override
     {
-        CloseEditors();
+        DeleteEditors();
         Form.reset();
     }
 
-    QString IniPath() const { return Dir.path() + QStringLiteral("/Vespera.ini"); }
     TIniFile Ini() const { return TIniFile(IniPath()); }
 
     // Registers a slot in the file as the editor would; a null text leaves
@@ -73,7 +68,7 @@ protected:
 
     void Start()
     {
-        Form = std::make_unique<TForm1>(nullptr, Dir.path() + u'/');
+        Form = OpenForm();
         Form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
@@ -122,13 +117,6 @@ protected:
         EXPECT_TRUE(alive.isNull());
     }
 
-    static void CloseEditors()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<TForm2 *>(window))
-                delete window;
-    }
-
     // The tooltip the slot's button shows once the pointer has come onto it.
     QString ToolTipOf(int slot)
     {
@@ -143,7 +131,6 @@ protected:
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
 
-    QTemporaryDir Dir;
     RecordingMessageSink Sink;
     FixedNow Clock{EncodeDate(2024, 3, 5) + EncodeTime(10, 20, 30, 0)};
     std::unique_ptr<TForm1> Form;

@@ -2,6 +2,8 @@
 #include "app/TForm2.h"
 #include "platform/TIniFile.h"
 #include "platform/TUpDown.h"
+#include "tests/support/EditorWindows.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -20,30 +21,22 @@
 
 namespace {
 
-void ProcessDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A real main window on a temporary Vespera.ini, and editors opened on it.
-class TForm2Test : public ::testing::Test
+class TForm2Test : public MainWindowFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
-        Form = std::make_unique<TForm1>(nullptr, Dir.path() + u'/');
+        ASSERT_TRUE(FDir.isValid());
+        Form = OpenForm();
     }
 
     void TearDown() override
     {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (qobject_cast<TForm2 *>(window))
-                delete window;
+        DeleteEditors();
         Form.reset();
     }
 
-    QString IniPath() const { return Dir.path() + QStringLiteral("/Vespera.ini"); }
     TIniFile Ini() const { return TIniFile(IniPath()); }
 
     // An editor for the slot, shown and active, as SetTarget leaves it.
@@ -63,7 +56,6 @@ protected:
         return editor.isNull();
     }
 
-    QTemporaryDir Dir;
     RecordingMessageSink Sink;
     std::unique_ptr<TForm1> Form;
 };
@@ -264,7 +256,7 @@ TEST_F(TForm2Test, OkWritesTheFieldsAsTheyStandAndUpdatesTheMainWindow)
 TEST_F(TForm2Test, OkThatCannotWriteShowsTheErrorAndKeepsTheEditorAndTheMainWindowAsTheyWere)
 {
     // A directory in the file's place cannot be written, even by root.
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("Vespera.ini")));
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(QStringLiteral("Vespera.ini")));
     Form->FActiveTarget = 2;
     Form->FActiveComment = QStringLiteral("old");
     const QString before = Form->FSlotComments[1];
