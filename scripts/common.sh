@@ -35,11 +35,56 @@ build() {
     cmake --build "$dir" -j "$(nproc)"
 }
 
-# Prints a free X display number (":N").
-free_display() {
-    local n
-    for n in $(seq 90 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo ":$n"; return 0; }
+# --- Sanitizer and fuzz runs -------------------------------------------------
+
+# Sanitizer reports end the process at the first finding and print its stack;
+# leaks inside system libraries are suppressed in tests/sanitizer/lsan.supp.
+sanitizer_environment() {
+    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:print_stacktrace=1:strict_string_checks=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="suppressions=$VESPERA_ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
+}
+
+# sanitizer_tests <build-dir>: builds the program and its tests with
+# AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks) and runs every
+# test but the end-to-end ones (label e2e), which need a real X server.
+sanitizer_tests() {
+    local dir="$1"
+    sanitizer_environment
+    build "$dir" -DCMAKE_BUILD_TYPE=Debug -DVESPERA_SANITIZE=ON -DVESPERA_BUILD_BENCHMARKS=OFF
+    (cd "$dir" && ctest --output-on-failure -j "$(nproc)" -LE e2e)
+}
+
+VESPERA_FUZZ_TARGETS=(IniFile_fuzz:ini StrToDateTime_fuzz:date)
+
+# build_fuzzers <build-dir>: the libFuzzer targets and their libraries only.
+build_fuzzers() {
+    local dir="$1" entry targets=()
+    for entry in "${VESPERA_FUZZ_TARGETS[@]}"; do targets+=("${entry%%:*}"); done
+    cmake -S "$VESPERA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_COMPILER=clang++ -DVESPERA_FUZZ=ON \
+        -DVESPERA_BUILD_TESTS=OFF -DVESPERA_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
+}
+
+# run_fuzzers <build-dir> <seconds>: runs each target for the given time on
+# its seeds (checked-in and generated) and on a corpus kept in the build dir.
+# A finding is saved under artifacts/fuzz/ and fails the run.
+run_fuzzers() {
+    local dir="$1" seconds="$2" entry name corpus
+    local artifacts="$VESPERA_ROOT/artifacts/fuzz"
+    mkdir -p "$artifacts"
+    sanitizer_environment
+    for entry in "${VESPERA_FUZZ_TARGETS[@]}"; do
+        name="${entry%%:*}"
+        corpus="${entry##*:}"
+        mkdir -p "$dir/fuzz-corpus/$corpus"
+        echo "Fuzzing $name for ${seconds}s"
+        "$dir/tests/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+            -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+            "$dir/fuzz-corpus/$corpus" "$VESPERA_ROOT/tests/fuzz/corpus/$corpus" \
+            "$dir/tests/fuzz/generated-corpus/$corpus" 2>"$dir/$name.log" \
+            || { tail -n 60 "$dir/$name.log"; echo "$name found a fault; input saved in $artifacts"; return 1; }
+        grep -E '^(Done|stat::number_of_executed_units)' "$dir/$name.log" || true
     done
-    return 1
 }

@@ -9,8 +9,20 @@ install_binary
 start_clock
 focus_clock
 
-xdotool key --delay 200 alt+s s Return
-editor="$(wait_window 指定日の設定)"
+# Settings > register > Button 1. On a busy machine a menu may open after its
+# key was sent: then close whatever opened and try again.
+editor=""
+for _ in 1 2 3; do
+    focus_clock
+    for key in alt+s s Return; do
+        xdotool key "$key"
+        sleep 0.4
+    done
+    editor="$(find_window 指定日の設定 50)" && break
+    xdotool key Escape Escape Escape
+    sleep 0.5
+done
+[ -n "$editor" ] || fail "the editor did not open"
 xdotool windowfocus --sync "$editor"
 sleep 0.3
 

@@ -21,26 +21,36 @@ trap e2e_cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     [ -f "$E2E_DIR/Vespera.ini" ] && { echo "--- Vespera.ini:" >&2; cat "$E2E_DIR/Vespera.ini" >&2; }
+    [ -s "$E2E_DIR/clock.log" ] && { echo "--- clock output:" >&2; cat "$E2E_DIR/clock.log" >&2; }
     exit 1
 }
 
-# Starts Xvfb on a display it picks itself (no race with other servers) and
-# exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY. Numbers are drawn at
+# random from a high range so that a server still shutting down from an
+# earlier test is never mistaken for ours; -noreset keeps the server from
+# restarting (and refusing connections) when its last client leaves.
 start_x() {
-    local number=""
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_DIR/display" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    for _ in $(seq 100); do
-        number="$(head -n1 "$E2E_DIR/display" 2>/dev/null || true)"
-        [ -n "$number" ] && break
-        sleep 0.1
+    local number pid
+    for _ in $(seq 20); do
+        number=$((100 + RANDOM % 800))
+        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+        pid=$!
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+                E2E_PIDS+=("$pid")
+                export DISPLAY=":$number"
+                unset WAYLAND_DISPLAY
+                export QT_QPA_PLATFORM=xcb
+                return 0
+            fi
+            sleep 0.1
+        done
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
-    [ -n "$number" ] || fail "Xvfb did not start"
-    export DISPLAY=":$number"
-    unset WAYLAND_DISPLAY
-    export QT_QPA_PLATFORM=xcb
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "Xvfb did not answer"
+    fail "Xvfb did not start"
 }
 
 start_window_manager() {
@@ -55,15 +65,21 @@ install_binary() {
     cp "$E2E_BINARY" "$E2E_DIR/Vespera"
 }
 
-# wait_window CAPTION: prints the id of the visible window with that caption.
-wait_window() {
+# find_window CAPTION [TENTHS]: prints the id of the visible window with that
+# caption, waiting up to TENTHS tenths of a second; fails quietly.
+find_window() {
     local wid
-    for _ in $(seq 100); do
+    for _ in $(seq "${2:-100}"); do
         wid="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)"
         [ -n "$wid" ] && { echo "$wid"; return 0; }
         sleep 0.1
     done
-    fail "the window '$1' did not appear"
+    return 1
+}
+
+# wait_window CAPTION: like find_window, but the test fails without it.
+wait_window() {
+    find_window "$1" || fail "the window '$1' did not appear"
 }
 
 # Starts the clock and waits for its main window; sets CLOCK_PID and CLOCK_WID.
