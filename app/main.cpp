@@ -1,4 +1,5 @@
 // Program entry: the application, its title, the main window, the loop.
+#include "app/PixelFont.h"
 #include "app/TForm1.h"
 
 #include "platform/TApplication.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     char *qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
     TApplication application(qtArgc, qtArgv);
     application.SetTitle(QStringLiteral("Vespera"));
+    SubstituteDesignFaces();
     try {
         TForm1 form;
 
