@@ -98,6 +98,11 @@ TEST_F(CountdownTest, TargetLineShowsCommentDateOrDateAndTime)
         EXPECT_EQ(Label1(), expected) << "target mode " << mode;
     }
 
+    // A target before 30 December 1899 shows its own date and time.
+    Form->FActiveDate = QStringLiteral("1800/1/1 6:0:0");
+    Form->Timer1Timer(Form->Timer1);
+    EXPECT_EQ(Label1(), QStringLiteral("1800/01/01 06:00:00 まで"));
+
     Form->FTargetMode = 0;
     Form->FActiveComment.clear();
     Form->Timer1Timer(Form->Timer1);
