@@ -27,12 +27,17 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build <build-dir> [extra cmake arguments...]
-build() {
+# configure <build-dir> [extra cmake arguments...]
+configure() {
     local dir="$1"
     shift
     cmake -S "$VESPERA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# build <build-dir> [extra cmake arguments...]: configures and builds everything.
+build() {
+    configure "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
 
 # --- Sanitizer and fuzz runs -------------------------------------------------
@@ -61,9 +66,8 @@ VESPERA_FUZZ_TARGETS=(IniFile_fuzz:ini StrToDateTime_fuzz:date)
 build_fuzzers() {
     local dir="$1" entry targets=()
     for entry in "${VESPERA_FUZZ_TARGETS[@]}"; do targets+=("${entry%%:*}"); done
-    cmake -S "$VESPERA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_COMPILER=clang++ -DVESPERA_FUZZ=ON \
-        -DVESPERA_BUILD_TESTS=OFF -DVESPERA_BUILD_BENCHMARKS=OFF >/dev/null
+    configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DVESPERA_FUZZ=ON \
+        -DVESPERA_BUILD_TESTS=OFF -DVESPERA_BUILD_BENCHMARKS=OFF
     cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
 }
 
