@@ -15,6 +15,7 @@
 class TDriveComboEx : public TDriveComboBox
 {
     Q_OBJECT
+    Q_PROPERTY(TDirectoryListBox *DirList READ DirList WRITE SetDirList)
 public:
     explicit TDriveComboEx(QWidget *parent = nullptr);
     ~TDriveComboEx() override = default;

@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,7 +24,7 @@ const QSet<QByteArray> &VirtualFileSystems()
         "proc", "sysfs", "cgroup", "cgroup2", "devtmpfs", "devpts", "tmpfs", "overlay",
         "mqueue", "debugfs", "tracefs", "securityfs", "pstore", "bpf", "autofs", "configfs",
         "fusectl", "hugetlbfs", "binfmt_misc", "nsfs", "ramfs", "squashfs", "efivarfs",
-        "rpc_pipefs", "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"};
+        "rpc_pipefs", "nfsd", "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"};
     return types;
 }
 
@@ -129,6 +130,11 @@ std::vector<ShellDrive> DrivesFromMountInfo(const QByteArray &mountInfo, const Q
             continue;
         }
         if (VirtualFileSystems().contains(type) || type.startsWith("fuse.snap"))
+            continue;
+        // A single file mounted over another (as containers do with
+        // /etc/hosts) holds no folders.
+        struct stat info;
+        if (::stat(point.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
             continue;
         mounts[point] = Mount{point, source};
     }

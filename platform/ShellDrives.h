@@ -7,7 +7,8 @@
 
 // The logical drives: each drive is a letter and the folder that is its root.
 // C is the system root "/"; every further mounted real file system takes the
-// next letter in mount-point order, up to Z.
+// next letter in mount-point order, up to Z (a file mounted on its own is no
+// drive).
 struct ShellDrive
 {
     char Letter = 0;       // 'C'..'Z'

@@ -87,10 +87,10 @@ std::uint32_t ShellFolder::GetAttributesOf(const ShellItem &item, std::uint32_t 
             status.Counting = LinkCountingOf(item.Path());
         // Where the file system counts them, the links tell without a listing:
         // "." and the entry in the parent, plus one ".." per subfolder.
-        // Links to folders are not counted there.
-        const bool hasSubfolder = status.Counting == ShellItem::LinkCount::Counted
-                                      ? status.Links > 2
-                                      : HasSubfolderByScan(item.Path());
+        // Links to folders are not counted there. A count of 1 means the
+        // subfolders overflowed the counter (ext4 past 65,000): list instead.
+        const bool counted = status.Counting == ShellItem::LinkCount::Counted && status.Links != 1;
+        const bool hasSubfolder = counted ? status.Links > 2 : HasSubfolderByScan(item.Path());
         if (hasSubfolder)
             attributes |= ShellAttributeHasSubfolder;
     }

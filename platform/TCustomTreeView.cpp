@@ -235,20 +235,6 @@ void TCustomTreeView::SetHideSelection(bool hide)
     setPalette(colours);
 }
 
-void TCustomTreeView::HandleNeeded()
-{
-    if (FHandleAllocated)
-        return;
-    FHandleAllocated = true;
-    CreateWnd();
-}
-
-void TCustomTreeView::RecreateWnd()
-{
-    if (FHandleAllocated)
-        CreateWnd();
-}
-
 void TCustomTreeView::Loaded()
 {
     FLoading = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowCreation.h"
+
 #include <QCollator>
 #include <QIcon>
 #include <QTreeWidget>
@@ -56,15 +58,14 @@ private:
 
 // A tree view in the manner of a component library's tree view base.
 //
-// Window creation maps onto Qt as follows: CreateWnd runs when the control
-// first needs its window (its first Show event, or HandleNeeded), and again
-// when the window would be re-created (RecreateWnd, e.g. on a BorderStyle
-// change); the nodes themselves survive both.
+// Window creation (WindowCreation) runs on the first Show event or
+// HandleNeeded, and again on RecreateWnd (e.g. on a BorderStyle change); the
+// nodes themselves survive both.
 //
 // Expansion goes through the virtual CanExpand (which raises OnExpanding and
 // may veto) for clicks, keys and SetExpanded alike. A node that ends up with
 // no child nodes is not left expanded, but keeps its children flag.
-class TCustomTreeView : public QTreeWidget
+class TCustomTreeView : public QTreeWidget, public WindowCreation
 {
     Q_OBJECT
     Q_PROPERTY(TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
@@ -120,10 +121,7 @@ public:
     int Indent() const { return indentation(); }
     void SetIndent(int indent) { setIndentation(indent); }
 
-    // Window creation and loading from a stored form.
-    bool HandleAllocated() const { return FHandleAllocated; }
-    void HandleNeeded();
-    void RecreateWnd();
+    // Loading from a stored form.
     bool Loading() const { return FLoading; }
     // A form loader calls BeginLoading, assigns the properties, then Loaded.
     void BeginLoading() { FLoading = true; }
@@ -144,8 +142,7 @@ protected:
     // Runs before every expansion; raises OnExpanding. false vetoes.
     virtual bool CanExpand(TTreeNode *node);
     virtual bool CanCollapse(TTreeNode *node);
-    // The window has just been created (see the class comment).
-    virtual void CreateWnd() {}
+    void CreateWnd() override {}
 
     void showEvent(QShowEvent *event) override;
 
@@ -162,7 +159,6 @@ private:
     int FUpdateCount = 0;
     bool FReadOnly = false;
     bool FHideSelection = true;
-    bool FHandleAllocated = false;
     bool FLoading = false;
     bool FSilent = false;  // a vetoed expansion or collapse is being undone
 };

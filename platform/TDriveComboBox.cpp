@@ -171,20 +171,6 @@ void TDriveComboBox::CreateWnd()
     TDriveComboBox::SetDrive(FDrive);
 }
 
-void TDriveComboBox::HandleNeeded()
-{
-    if (FHandleAllocated)
-        return;
-    FHandleAllocated = true;
-    CreateWnd();
-}
-
-void TDriveComboBox::RecreateWnd()
-{
-    if (FHandleAllocated)
-        CreateWnd();
-}
-
 QSize TDriveComboBox::sizeHint() const
 {
     QSize size = QComboBox::sizeHint();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WindowCreation.h"
+
 #include <QComboBox>
 #include <QRect>
 
@@ -21,11 +23,10 @@ class QPainter;
 // text, calls the virtual Click (which raises OnClick), then raises
 // OnChange. Setting ItemIndex raises nothing.
 //
-// Window creation maps onto Qt as in TCustomTreeView: CreateWnd runs on the
-// first Show event or HandleNeeded, and again on RecreateWnd. The base's
-// CreateWnd fills the list with BuildList, selects its Drive's item and
-// raises OnChange.
-class TDriveComboBox : public QComboBox
+// Window creation (WindowCreation) runs on the first Show event or
+// HandleNeeded, and again on RecreateWnd. The base's CreateWnd fills the
+// list with BuildList, selects its Drive's item and raises OnChange.
+class TDriveComboBox : public QComboBox, public WindowCreation
 {
     Q_OBJECT
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
@@ -63,9 +64,6 @@ public:
     // The painter DrawItem draws on; nullptr outside drawing.
     QPainter *Canvas() const { return FCanvas; }
 
-    bool HandleAllocated() const { return FHandleAllocated; }
-    void HandleNeeded();
-    void RecreateWnd();
 
     std::function<void(QObject *sender)> OnChange;
     std::function<void(QObject *sender)> OnClick;
@@ -78,7 +76,7 @@ protected:
     virtual void BuildList();
     virtual void DrawItem(int index, const QRect &rect, int state);
     virtual void Click();
-    virtual void CreateWnd();
+    void CreateWnd() override;
 
     void Change();
 
@@ -92,5 +90,4 @@ private:
     int FItemHeight = 16;
     int FFontHeight = 0;  // 0: derived from the font
     char FDrive = 0;
-    bool FHandleAllocated = false;
 };

@@ -33,6 +33,7 @@ TEST(ShellDrives, MountTableGivesCForTheRootAndLettersToRealFileSystemsInMountPo
                              + MountLine(7, "/data", "xfs", "/dev/sdc1")
                              + MountLine(8, "/home", "ext4", "/dev/sda3")  // mounted over: one drive
                              + MountLine(9, "/snap/core/1", "squashfs", "/dev/loop0")
+                             + MountLine(10, device, "ext4", "/dev/sda1")  // a file mounted over a file
                              + "malformed line\n";
 
     const std::vector<ShellDrive> drives = DrivesFromMountInfo(table, QFile::encodeName(labels.path()));

@@ -86,6 +86,17 @@ TEST_F(ShellFolderTest, HasSubfolderIsSetOnlyForFoldersWithSubfolders)
     }
 }
 
+TEST_F(ShellFolderTest, ALinkCountOfOneOnACountingFileSystemIsNotTakenAsNoSubfolders)
+{
+    // ext4 gives up counting past 65,000 subfolders and reports 1 link.
+    ShellItem::Status overflowed;
+    overflowed.Known = true;
+    overflowed.Links = 1;
+    overflowed.Counting = ShellItem::LinkCount::Counted;
+    const ShellItem plain(Drives.Root() + "/plain", 0, overflowed);
+    EXPECT_TRUE(Desktop.GetAttributesOf(plain, ShellAttributeHasSubfolder) & ShellAttributeHasSubfolder);
+}
+
 TEST_F(ShellFolderTest, TheScanCountsLinksToFoldersAndStopsAtTheFirst)
 {
     // Where link counts are not kept, a listing decides.

@@ -1,7 +1,7 @@
 #include "controls/TDriveComboEx.h"
-#include "platform/ComponentPalette.h"
 #include "platform/ShellSound.h"
 
+#include "support/RecordedRegistrations.h"
 #include "support/TemporaryDrives.h"
 
 #include <QAbstractItemView>
@@ -159,9 +159,12 @@ TEST_F(DriveComboTest, ADestroyedListBoxIsUnlinkedAndPickingStillWorks)
     const auto combo = ShownCombo();
     {
         TDirectoryListBox list;
-        combo->SetDirList(&list);
+        // Linked the way a form or a script does, through the property.
+        combo->setProperty("DirList", QVariant::fromValue(&list));
+        EXPECT_EQ(combo->DirList(), &list);
     }
     EXPECT_EQ(combo->DirList(), nullptr);
+    EXPECT_EQ(combo->property("DirList").value<TDirectoryListBox *>(), nullptr);
     combo->setFocus();
     QTest::keyClick(combo.get(), Qt::Key_Up);
     EXPECT_EQ(combo->DriveLetter(), 'C');
@@ -258,14 +261,8 @@ TEST_F(DriveComboTest, ADriveWithoutAnIconBeepsAndDrawsOnlyTheText)
 
 TEST(DriveComboRegister, PutsTheClassOnThePaletteVelk)
 {
-    std::vector<std::pair<QString, QString>> registered;
-    const RegistrationSink previous = SetRegistrationSink([&](const QString &page, const std::vector<ComponentClass> &classes) {
-        for (const ComponentClass &component : classes)
-            registered.emplace_back(page, component.ClassName);
-    });
-    DriveComboEx::Register();
-    SetRegistrationSink(previous);
-    EXPECT_EQ(registered, (std::vector<std::pair<QString, QString>>{{"Velk", "TDriveComboEx"}}));
+    EXPECT_EQ(RecordedRegistrations(DriveComboEx::Register),
+              (std::vector<std::pair<QString, QString>>{{"Velk", "TDriveComboEx"}}));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "controls/TFolderTree.h"
-#include "platform/ComponentPalette.h"
 
 #include "support/RecordingMessageSink.h"
+#include "support/RecordedRegistrations.h"
 #include "support/TemporaryDrives.h"
 
 #include <QTest>
@@ -341,14 +341,8 @@ TEST_F(FolderTreeTest, NodesShowTheClosedIconAndTheOpenIconWhileSelected)
 
 TEST(FolderTreeRegister, PutsTheClassOnThePaletteVelk)
 {
-    std::vector<std::pair<QString, QString>> registered;
-    const RegistrationSink previous = SetRegistrationSink([&](const QString &page, const std::vector<ComponentClass> &classes) {
-        for (const ComponentClass &component : classes)
-            registered.emplace_back(page, component.ClassName);
-    });
-    FolderTree::Register();
-    SetRegistrationSink(previous);
-    EXPECT_EQ(registered, (std::vector<std::pair<QString, QString>>{{"Velk", "TFolderTree"}}));
+    EXPECT_EQ(RecordedRegistrations(FolderTree::Register),
+              (std::vector<std::pair<QString, QString>>{{"Velk", "TFolderTree"}}));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ComponentPalette.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The (palette page, class name) pairs that registerClasses puts on the
+// palette, caught by a sink that is put back afterwards.
+inline std::vector<std::pair<QString, QString>> RecordedRegistrations(const std::function<void()> &registerClasses)
+{
+    std::vector<std::pair<QString, QString>> registered;
+    const RegistrationSink previous = SetRegistrationSink([&](const QString &page, const std::vector<ComponentClass> &classes) {
+        for (const ComponentClass &component : classes)
+            registered.emplace_back(page, component.ClassName);
+    });
+    registerClasses();
+    SetRegistrationSink(previous);
+    return registered;
+}
