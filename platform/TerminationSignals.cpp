@@ -1,5 +1,6 @@
 #include "platform/TerminationSignals.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <array>
@@ -71,9 +72,17 @@ void TerminationSignals::Drain()
 {
     unsigned char byte = 0;
     while (::read(FState->Sockets[1], &byte, 1) == 1) {
-        // A window already closed has saved its state once; leave it be.
-        if (FWindow && FWindow->isVisible())
-            FWindow->close();
+        // A window already closed has saved its state once; leave it be. A
+        // window that refused to close (it could not save) has said why; a
+        // second signal then ends the program all the same.
+        if (FWindow && FWindow->isVisible()) {
+            if (FCloseRefused) {
+                QCoreApplication::exit(0);
+            } else {
+                FWindow->close();
+                FCloseRefused = FWindow->isVisible();
+            }
+        }
         emit Received(byte);
     }
 }

@@ -12,6 +12,7 @@ class QSocketNotifier;
 // process dying on the spot. The signal handler only writes a byte into a
 // socket pair; the window is closed from the event loop. One instance at a
 // time; the previous signal dispositions come back when it is destroyed.
+// When the window refuses to close, a second signal quits the application.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -31,4 +32,5 @@ private:
     struct State;
     std::unique_ptr<State> FState;
     QPointer<QWidget> FWindow;
+    bool FCloseRefused = false;
 };

@@ -1,6 +1,9 @@
 // Termination signals close the main window the normal way, which saves it.
 #include "platform/TerminationSignals.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordingMessageSink.h"
+
+#include <QEventLoop>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +26,31 @@ TEST_F(TerminationSignalsTest, EachSignalClosesTheWindowWhichSavesItsState)
         EXPECT_FALSE(form->isVisible()) << signalNumber;
         EXPECT_EQ(IniLines().size(), 10) << signalNumber;
     }
+}
+
+TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextEndsTheProgram)
+{
+    WriteIni("[Window]\nTop=1\n");
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    RecordingMessageSink errors;
+    const auto form = OpenForm();
+    form->show();
+    TerminationSignals termination(form.get());
+    QSignalSpy received(&termination, &TerminationSignals::Received);
+
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    QTRY_COMPARE(received.count(), 1);
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(errors.Boxes.size(), 1u);
+    EXPECT_EQ(errors.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+
+    // The second signal quits every running event loop, this one included.
+    QEventLoop loop;
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
+    EXPECT_EQ(loop.exec(), 0);
+    EXPECT_EQ(errors.Boxes.size(), 1u);
+    EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
 }
 
 TEST_F(TerminationSignalsTest, PreviousHandlingReturnsWhenRemoved)
