@@ -1,6 +1,5 @@
 #include "app/Countdown.h"
 
-#include <cmath>
 #include <limits>
 
 namespace {

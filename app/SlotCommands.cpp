@@ -47,7 +47,7 @@ void TForm1::ChangeTarget(QObject *Sender)
     const TIniFile ini(IniFileName());
     if (ini.SectionExists(SlotSection(slot))) {
         ActivateSlot(ini, slot);  // the buttons are left as the click set them
-    } else if (TSpeedButtonEx *active = FActiveTarget != 0 ? SlotButton(FActiveTarget) : nullptr) {
+    } else if (TSpeedButtonEx *active = SlotButton(FActiveTarget)) {
         active->SetDown(true);
     } else if (auto *clicked = qobject_cast<TSpeedButton *>(Sender)) {
         // No active slot, or one without a button (a hand-edited file): the
@@ -68,13 +68,9 @@ void TForm1::SetTarget(QObject *Sender)
     if (slot == 0)
         slot = Tag(PopupButton(PopupMenu1));
 
-    QString comment;
-    QString date;
-    {
-        const TIniFile ini(IniFileName());
-        comment = ini.ReadString(SlotSection(slot), SlotCommentKey(), UnknownComment());
-        date = ini.ReadString(SlotSection(slot), SlotDateKey(), DateToStr(Now()));
-    }
+    const TIniFile ini(IniFileName());
+    const QString comment = ini.ReadString(SlotSection(slot), SlotCommentKey(), UnknownComment());
+    const QString date = ini.ReadString(SlotSection(slot), SlotDateKey(), DateToStr(Now()));
 
     auto *editor = new TForm2;  // deletes itself on close, or when the program ends
     editor->show();
@@ -86,9 +82,10 @@ void TForm1::SetTarget(QObject *Sender)
     editor->FTargetNo = slot;
     editor->edComment->setText(comment);
 
+    const TDateTime when = StrToDateTime(date);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-    DecodeDate(StrToDateTime(date), year, month, day);
-    DecodeTime(StrToDateTime(date), hour, minute, second, millisecond);
+    DecodeDate(when, year, month, day);
+    DecodeTime(when, hour, minute, second, millisecond);
     editor->udYear->SetPosition(year);
     editor->udMonth->SetPosition(month);
     editor->udDay->SetPosition(day);

@@ -305,7 +305,7 @@ void TForm1::LoadSettings()
                                       : NotSetComment();
     }
 
-    if (TSpeedButtonEx *button = FActiveTarget != 0 ? SlotButton(FActiveTarget) : nullptr) {
+    if (TSpeedButtonEx *button = SlotButton(FActiveTarget)) {
         button->SetAllowAllUp(false);
         button->SetDown(true);
     }
@@ -316,21 +316,21 @@ void TForm1::RestoreFrameGeometry(int top, int left, int height, int width)
     // move() places a window's frame; resize() sizes its inside, which for
     // now (no frame yet) is taken as the whole outer size.
     move(left, top);
-    FOuterSize = QSize(width, height);
-    FOuterSizePending = true;
-    resize(FOuterSize);
+    FPendingOuterSize = QSize(width, height);
+    resize(*FPendingOuterSize);
 }
 
 void TForm1::FitOuterSize()
 {
-    if (!FOuterSizePending || !isVisible())
+    if (!FPendingOuterSize || !isVisible())
         return;
     const QRect frame = frameGeometry();
     const QSize margins(frame.width() - width(), frame.height() - height());
     if (margins.isNull())
         return;  // not framed yet (or never, without a window manager)
-    FOuterSizePending = false;
-    resize(FOuterSize - margins);
+    const QSize outerSize = *FPendingOuterSize;
+    FPendingOuterSize.reset();  // before the resize, whose event comes back here
+    resize(outerSize - margins);
 }
 
 void TForm1::FormClose(QObject *)
@@ -359,7 +359,7 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    FOuterSizePending = false;
+    FPendingOuterSize.reset();
     // Closing the main window ends the program, even with editors open.
     QCoreApplication::quit();
 }

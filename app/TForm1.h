@@ -8,7 +8,6 @@
 #include <utility>
 
 class QAction;
-class QActionGroup;
 class QCloseEvent;
 class QFrame;
 class QLabel;
@@ -122,8 +121,7 @@ private:
     // outer size is applied again as soon as they are.
     void RestoreFrameGeometry(int top, int left, int height, int width);
     void FitOuterSize();
-    QSize FOuterSize;
-    bool FOuterSizePending = false;
+    std::optional<QSize> FPendingOuterSize;
 
     // The active slot and Date text whose conversion error was last
     // reported; the same failure is not reported again on every tick.

@@ -7,7 +7,6 @@
 #include "platform/TIniFile.h"
 #include "platform/TUpDown.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -78,7 +77,7 @@ TForm2::TForm2()
     setWindowTitle(QStringLiteral("指定日の設定"));
     setFont(FaceAtPixels(12));
     setFixedSize(268, 194);
-    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_DeleteOnClose);  // every close, whatever its cause
 
     Label1 = MakeLabel(this, "Label1", QStringLiteral("コメント："), 8, 20, 57);
     Label2 = MakeLabel(this, "Label2", QStringLiteral("年："), 8, 56, 25);
@@ -156,22 +155,10 @@ void TForm2::btnCancelClick(QObject *)
     close();
 }
 
-void TForm2::FormClose(QObject *)
-{
-    // Every close, whatever its cause, destroys the editor.
-    setAttribute(Qt::WA_DeleteOnClose);
-}
-
-void TForm2::closeEvent(QCloseEvent *event)
-{
-    FormClose(this);
-    QWidget::closeEvent(event);
-}
-
 void TForm2::keyPressEvent(QKeyEvent *event)
 {
     // Enter presses the default button, Cancel, unless OK has the focus.
-    // Escape is left alone: the editor has no cancel button.
+    // Escape is left alone: no button answers to it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         (focusWidget() == btnOK ? btnOK : btnCancel)->click();
         return;

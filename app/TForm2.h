@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QCloseEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -51,11 +50,9 @@ public:
     int FTargetNo = 0;
 
     void btnOKClick(QObject *Sender);
-    void FormClose(QObject *Sender);
     void btnCancelClick(QObject *Sender);
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -2,17 +2,14 @@
 // same listing through QFileSystemModel, in one run.
 
 #include "controls/TFolderTree.h"
-#include "platform/ShellDrives.h"
+#include "tests/support/TemporaryDrives.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileSystemModel>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <ftw.h>
 #include <sys/stat.h>
 
 namespace {
@@ -23,30 +20,16 @@ constexpr int SubfolderCount = 20000;
 class BigFolder
 {
 public:
-    BigFolder()
+    BigFolder() : FBig(FDrives.MakeFolders({"big"}))
     {
         for (int i = 0; i < SubfolderCount; ++i)
-            ::mkdir((Big() + "/folder" + QByteArray::number(i * 7919 % SubfolderCount)).constData(), 0755);
-        SetShellDriveSource([root = QFile::encodeName(FDir.path())] {
-            return std::vector<ShellDrive>{ShellDrive{'C', root, QString()}};
-        });
+            ::mkdir((FBig + "/folder" + QByteArray::number(i * 7919 % SubfolderCount)).constData(), 0755);
     }
-    ~BigFolder()
-    {
-        SetShellDriveSource({});
-        ::nftw(QFile::encodeName(FDir.path()).constData(),
-               [](const char *entry, const struct stat *, int, FTW *) { return ::remove(entry); }, 16,
-               FTW_DEPTH | FTW_PHYS);
-    }
-    QByteArray Big() const
-    {
-        const QByteArray path = QFile::encodeName(FDir.path()) + "/big";
-        ::mkdir(path.constData(), 0755);
-        return path;
-    }
+    const QByteArray &Big() const { return FBig; }
 
 private:
-    QTemporaryDir FDir;
+    TemporaryDrives FDrives;
+    QByteArray FBig;
 };
 
 BigFolder &Fixture()

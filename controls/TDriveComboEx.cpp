@@ -2,13 +2,13 @@
 
 #include "controls/ShellNameText.h"
 #include "platform/ComponentPalette.h"
-#include "platform/ShellAllocator.h"
 #include "platform/ShellDrives.h"
 #include "platform/ShellImageList.h"
 #include "platform/ShellSound.h"
 
 #include <QPainter>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -19,7 +19,9 @@ constexpr int TextLeft = IconLeft + IconSize + 4;
 
 TDriveComboEx::TDriveComboEx(QWidget *parent) : TDriveComboBox(parent)
 {
-    FDriveLetter = CurrentDriveLetter();  // 0 when no drive holds it, as for a network path
+    // The base's drive, upper case; 0 when no drive holds the current
+    // directory, as for a network path.
+    FDriveLetter = char(std::toupper(static_cast<unsigned char>(Drive())));
     ChangeItemHeight();
 }
 
@@ -38,7 +40,6 @@ void TDriveComboEx::CreateWnd()
 
 void TDriveComboEx::BuildList()
 {
-    const std::shared_ptr<ShellAllocator> allocator = ShellGetMalloc();
     const ShellFolder desktop = ShellFolder::Desktop();
     const std::vector<QByteArray> roots = LogicalDriveRoots();
     clear();
@@ -83,9 +84,7 @@ void TDriveComboEx::Click()
 void TDriveComboEx::DrawItem(int index, const QRect &rect, int)
 {
     QPainter &canvas = *Canvas();
-    QByteArray rootPath = "a:\\";
-    rootPath[0] = ItemLetter(index);
-    const QIcon icon = ShellDriveIcon(rootPath);
+    const QIcon icon = ShellDriveIcon(DriveRoot(ItemLetter(index)));
     if (icon.isNull())
         PlayDefaultSound();
 
@@ -101,8 +100,6 @@ void TDriveComboEx::DrawItem(int index, const QRect &rect, int)
 namespace DriveComboEx {
 void Register()
 {
-    RegisterComponents(QStringLiteral("Velk"),
-                       {{QStringLiteral("TDriveComboEx"), QStringLiteral("controls/TDriveComboEx.h"),
-                         [](QWidget *parent) -> QWidget * { return new TDriveComboEx(parent); }}});
+    RegisterComponent<TDriveComboEx>(QStringLiteral("Velk"), QStringLiteral("controls/TDriveComboEx.h"));
 }
 } // namespace DriveComboEx

@@ -49,7 +49,7 @@ TFolderTree::~TFolderTree()
 void TFolderTree::SetDrive(char letter)
 {
     const char upper = char(std::toupper(static_cast<unsigned char>(letter)));
-    if (std::toupper(static_cast<unsigned char>(FDrive)) == static_cast<unsigned char>(upper))
+    if (upper == FDrive)
         return;
     FDrive = upper;
     if (!Loading())
@@ -85,8 +85,7 @@ void TFolderTree::InitFolderTree()
 
     if (FDrive == 0)
         FDrive = SystemDirectory().at(0);
-    QByteArray rootPath = "C:\\";
-    rootPath[0] = FDrive;
+    const QByteArray rootPath = DriveRoot(FDrive);
 
     const UpdateBracket bracket(*this);
     SetFolderViewImage(rootPath);
@@ -181,8 +180,6 @@ void TFolderTree::ReleaseTreeNodeData()
 namespace FolderTree {
 void Register()
 {
-    RegisterComponents(QStringLiteral("Velk"),
-                       {{QStringLiteral("TFolderTree"), QStringLiteral("controls/TFolderTree.h"),
-                         [](QWidget *parent) -> QWidget * { return new TFolderTree(parent); }}});
+    RegisterComponent<TFolderTree>(QStringLiteral("Velk"), QStringLiteral("controls/TFolderTree.h"));
 }
 } // namespace FolderTree

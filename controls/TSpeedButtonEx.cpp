@@ -5,8 +5,6 @@
 namespace SpeedButtonEx {
 void Register()
 {
-    RegisterComponents(QStringLiteral("Velk"),
-                       {{QStringLiteral("TSpeedButtonEx"), QStringLiteral("controls/TSpeedButtonEx.h"),
-                         [](QWidget *parent) -> QWidget * { return new TSpeedButtonEx(parent); }}});
+    RegisterComponent<TSpeedButtonEx>(QStringLiteral("Velk"), QStringLiteral("controls/TSpeedButtonEx.h"));
 }
 } // namespace SpeedButtonEx

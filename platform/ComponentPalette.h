@@ -22,3 +22,12 @@ using RegistrationSink = std::function<void(const QString &page, const std::vect
 RegistrationSink SetRegistrationSink(RegistrationSink sink);
 
 void RegisterComponents(const QString &page, const std::vector<ComponentClass> &classes);
+
+// The usual Register(): one control class, named as its meta-object names it,
+// on one palette page.
+template <class Control>
+void RegisterComponent(const QString &page, const QString &includeFile)
+{
+    RegisterComponents(page, {{QString::fromLatin1(Control::staticMetaObject.className()), includeFile,
+                               [](QWidget *parent) -> QWidget * { return new Control(parent); }}});
+}

@@ -20,17 +20,11 @@ qsizetype RunLength(const QString &pattern, qsizetype i, char16_t c, qsizetype l
 
 QString FormatDateTime(const QString &pattern, TDateTime value)
 {
-    int hour, minute, second, millisecond;
+    // Both decodings give zeros for a value outside their range, so a duration
+    // far outside the calendar still shows its hh nn ss.
+    int year, month, day, hour, minute, second, millisecond;
+    DecodeDate(value, year, month, day);
     DecodeTime(value, hour, minute, second, millisecond);
-    // The date is decoded only when the pattern asks for it: durations use
-    // hh nn ss alone and may lie far outside the calendar.
-    bool dateDecoded = false;
-    int year = 0, month = 0, day = 0;
-    auto date = [&] {
-        if (!dateDecoded)
-            DecodeDate(value, year, month, day);
-        dateDecoded = true;
-    };
 
     QString out;
     out.reserve(pattern.size() + 8);
@@ -47,7 +41,6 @@ QString FormatDateTime(const QString &pattern, TDateTime value)
         qsizetype n = 0;
         switch (letter) {
         case u'y':
-            date();
             n = RunLength(pattern, i, letter, 4);
             if (n <= 2)
                 AppendNumber(out, year % 100, 2);
@@ -60,13 +53,11 @@ QString FormatDateTime(const QString &pattern, TDateTime value)
         case u'n':
         case u's': {
             n = RunLength(pattern, i, letter, 2);
-            int part;
-            if (letter == u'm' || letter == u'd') {
-                date();
-                part = letter == u'm' ? month : day;
-            } else {
-                part = letter == u'h' ? hour : letter == u'n' ? minute : second;
-            }
+            const int part = letter == u'm' ? month
+                           : letter == u'd' ? day
+                           : letter == u'h' ? hour
+                           : letter == u'n' ? minute
+                                            : second;
             AppendNumber(out, part, static_cast<int>(n));
             break;
         }

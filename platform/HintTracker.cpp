@@ -24,13 +24,15 @@ QString LongHint(const QString &hint)
 HintTracker::HintTracker(QObject *parent) : QObject(parent) {}
 
 namespace {
-// A widget's own hint: its "Hint" property where it has one, else its status tip.
-QString HintOf(const QWidget *widget)
+// A widget's or menu item's own hint: its "Hint" property where it has one,
+// else its status tip.
+template <class WidgetOrAction>
+QString HintOf(const WidgetOrAction *object)
 {
-    if (!widget)
+    if (!object)
         return QString();
-    const QVariant hint = widget->property("Hint");
-    return hint.isValid() ? LongHint(hint.toString()) : widget->statusTip();
+    const QVariant hint = object->property("Hint");
+    return hint.isValid() ? LongHint(hint.toString()) : object->statusTip();
 }
 } // namespace
 
@@ -72,8 +74,6 @@ bool HintTracker::eventFilter(QObject *watched, QEvent *event)
 void HintTracker::MenuItemHovered(QAction *action)
 {
     TApplication *application = Application();
-    if (!application || !action)
-        return;
-    const QVariant hint = action->property("Hint");
-    application->SetHint(hint.isValid() ? LongHint(hint.toString()) : action->statusTip());
+    if (application && action)
+        application->SetHint(HintOf(action));
 }

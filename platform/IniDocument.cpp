@@ -79,7 +79,6 @@ void IniDocument::Classify(Line &line, TextCodec &codec) const
 {
     line.LineKind = Kind::Other;
     line.Name.clear();
-    line.Equals = -1;
 
     // Blanks, brackets, ";", "=" and line ends are ASCII bytes that never
     // occur inside a CP932 or UTF-8 character, so they can be found in the
@@ -106,7 +105,6 @@ void IniDocument::Classify(Line &line, TextCodec &codec) const
         return;
     line.LineKind = Kind::Key;
     line.Name = name;
-    line.Equals = equals;
 }
 
 QByteArray IniDocument::Serialize() const
@@ -170,7 +168,7 @@ std::optional<QString> IniDocument::Value(const QString &section, const QString 
         return std::nullopt;
     const Line &line = FLines[index];
     TextCodec codec(FEncoding);
-    return UnquoteIniValue(codec.Decode(QByteArrayView(line.Text).sliced(line.Equals + 1)));
+    return UnquoteIniValue(codec.Decode(QByteArrayView(line.Text).sliced(line.Text.indexOf('=') + 1)));
 }
 
 bool IniDocument::HasKeys(const QString &section) const
@@ -249,7 +247,7 @@ void IniDocument::SetValue(const QString &section, const QString &key, const QSt
     const qsizetype keyIndex = FindKey(sectionName, keyName);
     if (keyIndex >= 0) {
         Line &line = FLines[keyIndex];
-        line.Text = line.Text.left(line.Equals + 1) + storedBytes;
+        line.Text = line.Text.left(line.Text.indexOf('=') + 1) + storedBytes;
         return;
     }
     const qsizetype headerIndex = FindSection(sectionName);

@@ -30,7 +30,6 @@ public:
     static IniDocument Parse(const QByteArray &bytes);
 
     QByteArray Serialize() const;
-    TextEncoding Encoding() const { return FEncoding; }
 
     // The value as stored, unquoted (see QuoteIniValue), or nothing.
     std::optional<QString> Value(const QString &section, const QString &key) const;
@@ -57,13 +56,13 @@ public:
 private:
     enum class Kind { Other, Section, Key };
 
+    // A key line's value is what follows the first "=" of its Text.
     struct Line
     {
         QByteArray Text;     // without its line end
         QByteArray End;      // "\n", "\r\n", "\r" or "" (last line)
         Kind LineKind = Kind::Other;
         QString Name;        // section or key name, trimmed
-        qsizetype Equals = -1;  // byte index of "=" in a key line
     };
 
     explicit IniDocument(TextEncoding encoding) : FEncoding(encoding) {}

@@ -80,12 +80,12 @@ bool IsQuote(QChar c)
     return c == u'"' || c == u'\'';
 }
 
-} // namespace
-
 bool IsIniBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
 }
+
+} // namespace
 
 QStringView TrimIniBlanks(QStringView text)
 {

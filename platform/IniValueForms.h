@@ -23,8 +23,8 @@ std::optional<int> ParseIniInteger(QStringView text);
 QString QuoteIniValue(const QString &value);
 QString UnquoteIniValue(QStringView stored);
 
-// Space and tab, the characters trimmed around names and values.
-bool IsIniBlank(QChar c);
+// The text without the blanks (space and tab) at its ends, as names and
+// values are trimmed.
 QStringView TrimIniBlanks(QStringView text);
 
 // Names match ignoring the case of ASCII letters only (the settings file's

@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <map>
@@ -167,11 +166,16 @@ std::vector<ShellDrive> ShellDriveTable()
     return MountedDrives();
 }
 
+QByteArray DriveRoot(char letter)
+{
+    return QByteArray(1, letter) + ":\\";
+}
+
 std::vector<QByteArray> LogicalDriveRoots()
 {
     std::vector<QByteArray> roots;
     for (const ShellDrive &drive : ShellDriveTable())
-        roots.push_back(QByteArray(1, drive.Letter) + ":\\");
+        roots.push_back(DriveRoot(drive.Letter));
     return roots;
 }
 

@@ -28,6 +28,9 @@ std::vector<ShellDrive> ShellDriveTable();
 std::vector<ShellDrive> DrivesFromMountInfo(const QByteArray &mountInfo,
                                             const QByteArray &labelDirectory = "/dev/disk/by-label");
 
+// The root of the drive with this letter in drive form, "X:\".
+QByteArray DriveRoot(char letter);
+
 // The drive roots as "X:\", in table order.
 std::vector<QByteArray> LogicalDriveRoots();
 

@@ -73,7 +73,6 @@ std::optional<ShellItem> ShellEnumerator::Next()
             folder = S_ISDIR(info.st_mode);
             status.Known = true;
             status.Links = info.st_nlink;
-            status.Device = info.st_dev;
             // Another device below this folder (a mount point, a link out)
             // may count differently; it is asked when needed.
             status.Counting = info.st_dev == FDevice ? FCounting : ShellItem::LinkCount::Unknown;

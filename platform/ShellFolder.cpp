@@ -24,7 +24,6 @@ std::optional<ShellItem> ItemAt(const QByteArray &path, char driveLetter)
     ShellItem::Status status;
     status.Known = true;
     status.Links = info.st_nlink;
-    status.Device = info.st_dev;
     return ShellItem(path, driveLetter, status);
 }
 

@@ -19,7 +19,6 @@ public:
     {
         bool Known = false;
         nlink_t Links = 0;
-        dev_t Device = 0;
         LinkCount Counting = LinkCount::Unknown;
     };
 

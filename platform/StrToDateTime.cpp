@@ -101,7 +101,7 @@ bool TryStrToDateTime(const QString &text, TDateTime &value)
 
     if (!IsValidDate(year, month, day) || hour > 23 || minute > 59 || sec > 59)
         return false;
-    value = CombineDateTime(EncodeDate(year, month, day), (hour * 3600 + minute * 60 + sec) / 86400.0);
+    value = CombineDateTime(EncodeDate(year, month, day), EncodeTime(hour, minute, sec, 0));
     return true;
 }
 

@@ -73,11 +73,8 @@ MessageBoxSink TApplication::SetMessageBoxSink(MessageBoxSink sink)
 
 void TApplication::SetHint(const QString &hint)
 {
-    if (hint == FHint)
-        return;
-    FHint = hint;
-    if (OnHint)
-        OnHint(this);
+    if (hint != FHint)
+        ActivateHint(hint);
 }
 
 void TApplication::ActivateHint(const QString &hint)

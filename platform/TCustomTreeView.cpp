@@ -115,10 +115,7 @@ void TCustomTreeView::ClearNodes()
 
 int TCustomTreeView::NodeCount() const
 {
-    int count = 0;
-    for (QTreeWidgetItemIterator it(const_cast<TCustomTreeView *>(this)); *it; ++it)
-        ++count;
-    return count;
+    return int(AllNodes().size());
 }
 
 std::vector<TTreeNode *> TCustomTreeView::AllNodes() const
@@ -266,9 +263,7 @@ void TCustomTreeView::ExpandNode(TTreeNode *node)
 {
     if (!node || node->isExpanded() || !CanExpand(node) || node->childCount() == 0)
         return;
-    FSilent = true;  // CanExpand has run already
-    node->setExpanded(true);
-    FSilent = false;
+    SetExpandedSilently(node, true);
     if (OnExpanded)
         OnExpanded(this, node);
 }
@@ -277,9 +272,7 @@ void TCustomTreeView::CollapseNode(TTreeNode *node)
 {
     if (!node || !node->isExpanded() || !CanCollapse(node))
         return;
-    FSilent = true;
-    node->setExpanded(false);
-    FSilent = false;
+    SetExpandedSilently(node, false);
     if (OnCollapsed)
         OnCollapsed(this, node);
 }
@@ -287,6 +280,13 @@ void TCustomTreeView::CollapseNode(TTreeNode *node)
 TTreeNode *TCustomTreeView::NodeAt(const QModelIndex &index) const
 {
     return static_cast<TTreeNode *>(itemFromIndex(index));
+}
+
+void TCustomTreeView::SetExpandedSilently(TTreeNode *node, bool expanded)
+{
+    FSilent = true;
+    node->setExpanded(expanded);
+    FSilent = false;
 }
 
 void TCustomTreeView::HandleExpanded(const QModelIndex &index)
@@ -298,12 +298,8 @@ void TCustomTreeView::HandleExpanded(const QModelIndex &index)
     TTreeNode *node = NodeAt(index);
     if (!node)
         return;
-    if (!CanExpand(node) || node->childCount() == 0) {
-        FSilent = true;
-        collapse(index);
-        FSilent = false;
-        return;
-    }
+    if (!CanExpand(node) || node->childCount() == 0)
+        return SetExpandedSilently(node, false);
     if (OnExpanded)
         OnExpanded(this, node);
 }
@@ -315,12 +311,8 @@ void TCustomTreeView::HandleCollapsed(const QModelIndex &index)
     TTreeNode *node = NodeAt(index);
     if (!node)
         return;
-    if (!CanCollapse(node)) {
-        FSilent = true;
-        expand(index);
-        FSilent = false;
-        return;
-    }
+    if (!CanCollapse(node))
+        return SetExpandedSilently(node, true);
     if (OnCollapsed)
         OnCollapsed(this, node);
 }

@@ -151,6 +151,8 @@ private:
     void HandleCollapsed(const QModelIndex &index);
     void SortLevel(QTreeWidgetItem *parent, bool climb);
     TTreeNode *NodeAt(const QModelIndex &index) const;
+    // Expands or collapses without asking CanExpand / CanCollapse again.
+    void SetExpandedSilently(TTreeNode *node, bool expanded);
 
     ImageSource FImages;
     QCollator FCollator;
@@ -160,5 +162,5 @@ private:
     bool FReadOnly = false;
     bool FHideSelection = true;
     bool FLoading = false;
-    bool FSilent = false;  // a vetoed expansion or collapse is being undone
+    bool FSilent = false;  // SetExpandedSilently is at work
 };

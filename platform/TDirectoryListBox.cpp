@@ -15,7 +15,7 @@ void TDirectoryListBox::SetDrive(char letter)
     if (drive == FDrive)
         return;
     FDrive = drive;
-    FDirectory = drive ? ResolveDrivePath(QByteArray(1, drive) + ":\\") : QByteArray();
+    FDirectory = drive ? ResolveDrivePath(DriveRoot(drive)) : QByteArray();
     clear();
     if (FDirectory.isEmpty())
         return;

@@ -10,14 +10,24 @@
 
 namespace {
 
+// The file's bytes: empty when it is missing, nothing when it exists but
+// cannot be read whole.
+std::optional<QByteArray> ReadBytes(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.exists() ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
 // The document on disk; an empty one when the file is missing or cannot be
 // read (reads then give their defaults).
 IniDocument Load(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniDocument::Parse({});
-    return IniDocument::Parse(file.readAll());
+    return IniDocument::Parse(ReadBytes(fileName).value_or(QByteArray()));
 }
 
 void Check(const std::optional<QString> &problem)
@@ -95,19 +105,12 @@ void TIniFile::Change(const std::function<bool(IniDocument &)> &change)
     if (!lock.IsLocked())
         throw cannotWrite;
 
-    QFile file(target);
-    QByteArray bytes;
-    if (file.exists()) {
-        // A file that exists but cannot be read must not be replaced by what
-        // little we would know of it.
-        if (!file.open(QIODevice::ReadOnly))
-            throw cannotWrite;
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw cannotWrite;
-        file.close();
-    }
-    IniDocument document = IniDocument::Parse(bytes);
+    // A file that exists but cannot be read must not be replaced by what
+    // little we would know of it.
+    const std::optional<QByteArray> bytes = ReadBytes(target);
+    if (!bytes)
+        throw cannotWrite;
+    IniDocument document = IniDocument::Parse(*bytes);
     if (!change(document))
         return;  // nothing to change: the file stays untouched
     if (IsReadOnlyFile(target) || !ReplaceFileContents(target, document.Serialize()))

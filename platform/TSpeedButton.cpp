@@ -66,12 +66,8 @@ void TSpeedButton::SetGroupIndex(int groupIndex)
     const QList<TSpeedButton *> mates = GroupMates();
     if (!mates.isEmpty())
         FState->AllowAllUp = mates.first()->FState->AllowAllUp;
-    if (FState->Down) {
-        for (TSpeedButton *mate : mates) {
-            mate->FState->Down = false;
-            mate->update();
-        }
-    }
+    if (FState->Down)
+        PutUp(mates);
 }
 
 bool TSpeedButton::AllowAllUp() const
@@ -98,14 +94,8 @@ void TSpeedButton::SetDown(bool down)
     if (!down && !FState->AllowAllUp)
         return;
     FState->Down = down;
-    if (down) {
-        for (TSpeedButton *mate : GroupMates()) {
-            if (mate->FState->Down) {
-                mate->FState->Down = false;
-                mate->update();
-            }
-        }
-    }
+    if (down)
+        PutUp(GroupMates());
     update();
 }
 
@@ -150,6 +140,16 @@ QList<TSpeedButton *> TSpeedButton::GroupMates() const
             mates.append(sibling);
     }
     return mates;
+}
+
+void TSpeedButton::PutUp(const QList<TSpeedButton *> &buttons)
+{
+    for (TSpeedButton *button : buttons) {
+        if (button->FState->Down) {
+            button->FState->Down = false;
+            button->update();
+        }
+    }
 }
 
 void TSpeedButton::ShowToolTip(const QPoint &globalPos)

@@ -70,9 +70,10 @@ protected:
 private:
     // The other buttons of this button's group (empty outside a group).
     QList<TSpeedButton *> GroupMates() const;
+    // Puts the down ones among buttons up, without an event.
+    static void PutUp(const QList<TSpeedButton *> &buttons);
     void ShowToolTip(const QPoint &globalPos);
 
     struct State;
     std::unique_ptr<State> FState;
 };
-

@@ -30,11 +30,6 @@ TUpDown::~TUpDown()
 
 QLineEdit *TUpDown::Associate() const
 {
-    return Edit();
-}
-
-QLineEdit *TUpDown::Edit() const
-{
     return qobject_cast<QLineEdit *>(FAssociate.data());
 }
 
@@ -146,7 +141,7 @@ void TUpDown::Step(int delta)
 
 int TUpDown::StartValue() const
 {
-    const QLineEdit *edit = Edit();
+    const QLineEdit *edit = Associate();
     if (!edit)
         return FPosition;
     static const QRegularExpression plain(QStringLiteral("^\\s*([+-]?\\d+)\\s*$"));
@@ -174,7 +169,7 @@ QString TUpDown::Text(int value) const
 
 void TUpDown::WritePosition()
 {
-    if (QLineEdit *edit = Edit())
+    if (QLineEdit *edit = Associate())
         edit->setText(Text(FPosition));
 }
 

@@ -73,7 +73,6 @@ private:
     // Held as a QWidget: its filter still sees events while the field's
     // QWidget part is being destroyed, when it is no longer a QLineEdit.
     QPointer<QWidget> FAssociate;
-    QLineEdit *Edit() const;
     int FMin = 0;
     int FMax = 100;
     int FPosition = 0;

@@ -33,7 +33,6 @@ struct TerminationSignals::State
 {
     int Sockets[2] = {-1, -1};
     std::array<struct sigaction, HandledSignals.size()> Previous{};
-    QSocketNotifier *Notifier = nullptr;
 
     ~State()
     {
@@ -50,8 +49,8 @@ TerminationSignals::TerminationSignals(QWidget *windowToClose, QObject *parent)
         throw std::runtime_error("socketpair failed");
     WriteEnd = FState->Sockets[0];
 
-    FState->Notifier = new QSocketNotifier(FState->Sockets[1], QSocketNotifier::Read, this);
-    connect(FState->Notifier, &QSocketNotifier::activated, this, &TerminationSignals::Drain);
+    auto *notifier = new QSocketNotifier(FState->Sockets[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &TerminationSignals::Drain);
 
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

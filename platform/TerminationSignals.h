@@ -5,8 +5,6 @@
 #include <QWidget>
 #include <memory>
 
-class QSocketNotifier;
-
 // Turns SIGTERM, SIGINT and SIGHUP into a normal close of one window, so that
 // the window's close handler runs (and saves what it saves) instead of the
 // process dying on the spot. The signal handler only writes a byte into a

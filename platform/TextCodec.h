@@ -21,8 +21,6 @@ public:
     TextCodec(const TextCodec &) = delete;
     TextCodec &operator=(const TextCodec &) = delete;
 
-    TextEncoding Encoding() const { return FEncoding; }
-
     // Never fails: a byte that does not decode becomes U+FFFD, one per byte,
     // and decoding goes on with the next byte.
     QString Decode(QByteArrayView bytes);

@@ -4,7 +4,9 @@
 #include "platform/DateTimeRoutines.h"
 #include "platform/TPopupMenu.h"
 #include "platform/TextCodec.h"
+#include "tests/support/EditorWindows.h"
 #include "tests/support/FixedNow.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QAction>
@@ -13,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,22 +50,21 @@ void FillAndConfirm(TForm2 *editor, const QString &comment, const char *year, co
     TypeOver(editor->edHour, QString::fromLatin1(hour));
     QPointer<TForm2> alive(editor);
     QTest::mouseClick(editor->btnOK, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ProcessDeferredDeletes();
     EXPECT_TRUE(alive.isNull());
 }
+
+using SettingsExample = MainWindowFixture;
 
 // First start without a file; register slot 1 from the main menu and slot 3
 // from its button's context menu, make slot 3 active, choose target mode 1
 // and remainder mode 12, and close the window without having moved it.
-TEST(SettingsExample, APersonsSessionLeavesTheDocumentedFile)
+TEST_F(SettingsExample, APersonsSessionLeavesTheDocumentedFile)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.path() + QStringLiteral("/Vespera.ini");
     RecordingMessageSink sink;
     FixedNow today(EncodeDate(2024, 3, 5) + EncodeTime(18, 45, 0, 0));
     {
-        TForm1 form(nullptr, dir.path() + u'/');
+        TForm1 form(nullptr, AppDir());
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 
@@ -83,7 +83,7 @@ TEST(SettingsExample, APersonsSessionLeavesTheDocumentedFile)
     }
     EXPECT_TRUE(sink.Boxes.empty());
 
-    QFile file(path);
+    QFile file(IniPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     TextCodec codec(TextCodec::IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp932);

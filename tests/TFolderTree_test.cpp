@@ -53,6 +53,9 @@ protected:
         return nullptr;
     }
     static QByteArray DataText(const TTreeNode *node) { return QByteArray(static_cast<const char *>(node->Data())); }
+    // What one build takes from the shell allocator: for each node the
+    // shell's display-name buffer and the node's own path copy.
+    static std::size_t OneBuild(const TFolderTree &tree) { return 2 * std::size_t(tree.NodeCount()); }
 
     TemporaryDrives Drives;
     RecordingMessageSink Messages;
@@ -237,11 +240,11 @@ TEST_F(FolderTreeTest, ASymbolicLinkLoopExpandsLevelByLevel)
 TEST_F(FolderTreeTest, DriveIsUpperCasedAndRebuildsOnlyWhenTheLetterChanges)
 {
     const auto tree = ShownTree();
-    const TTreeNode *built = tree->TopNode(0);
+    const std::size_t built = Drives.Allocator().Allocations();
 
     tree->SetDrive('c');  // the same drive in lower case
     EXPECT_EQ(tree->Drive(), 'C');
-    EXPECT_EQ(tree->TopNode(0), built);
+    EXPECT_EQ(Drives.Allocator().Allocations(), built);  // no rebuild
 
     tree->SetDrive('d');
     EXPECT_EQ(tree->Drive(), 'D');
@@ -278,9 +281,8 @@ TEST_F(FolderTreeTest, LoadingFromAStoredFormBuildsOnceInLoaded)
     tree.Loaded();
     ASSERT_EQ(tree.TopCount(), 1);
     EXPECT_EQ(DataText(tree.TopNode(0)), Drives.Root(1));
-    // One build: every node text still out was allocated once.
     EXPECT_EQ(Drives.Allocator().Live(), std::size_t(tree.NodeCount()));
-    EXPECT_EQ(Drives.Allocator().Frees(), Drives.Allocator().Allocations() - tree.NodeCount());
+    EXPECT_EQ(Drives.Allocator().Allocations(), OneBuild(tree));
 }
 
 TEST_F(FolderTreeTest, SettingDriveInCodeBuildsOnceWithoutAShow)
@@ -289,8 +291,9 @@ TEST_F(FolderTreeTest, SettingDriveInCodeBuildsOnceWithoutAShow)
     tree.SetDrive('d');
     EXPECT_EQ(Texts(tree.TopNode(0)), QStringList{"other"});
     EXPECT_EQ(Drives.Allocator().Live(), std::size_t(tree.NodeCount()));
+    EXPECT_EQ(Drives.Allocator().Allocations(), OneBuild(tree));
     tree.show();  // the window exists already: no second build
-    EXPECT_EQ(Drives.Allocator().Live(), std::size_t(tree.NodeCount()));
+    EXPECT_EQ(Drives.Allocator().Allocations(), OneBuild(tree));
 }
 
 TEST_F(FolderTreeTest, ReCreatingTheWindowRebuildsCollapsedWithoutSelection)

@@ -142,6 +142,11 @@ TEST_F(SpeedButtonGroup, AGroupIsTheSameIndexOnTheSameParent)
     newcomer->SetAllowAllUp(true);
     newcomer->SetGroupIndex(1);
     EXPECT_FALSE(newcomer->AllowAllUp());
+
+    // A down button that joins puts the group's down button up.
+    otherGroup->SetGroupIndex(1);
+    EXPECT_TRUE(otherGroup->Down());
+    EXPECT_EQ(Downs(), (std::array<bool, 3>{false, false, false}));
 }
 
 TEST_F(SpeedButtonGroup, ButtonOutsideAGroupIsNeverDownButClicks)

@@ -26,16 +26,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     }
 
-    bool MenusHidden() const
-    {
-        const bool hidden = Form->mnuVisible->isChecked();
-        EXPECT_EQ(Form->mnuFile->menuAction()->isVisible(), !hidden);
-        EXPECT_EQ(Form->mnuSetting->menuAction()->isVisible(), !hidden);
-        EXPECT_EQ(Form->mnuHelp->menuAction()->isVisible(), !hidden);
-        EXPECT_EQ(Form->Bevel1->isHidden(), hidden);
-        return hidden;
-    }
-
     std::unique_ptr<TForm1> Form;
 };
 } // namespace
@@ -79,11 +69,11 @@ TEST_F(ViewCommandsTest, NewModeShowsAtTheNextTickNotAtOnce)
 
 TEST_F(ViewCommandsTest, HideMenuItemHidesTheMenusAndADoubleClickBringsThemBack)
 {
-    ASSERT_FALSE(MenusHidden());
+    ASSERT_FALSE(MenusHidden(*Form));
     Form->mnuVisible->trigger();
-    EXPECT_TRUE(MenusHidden());
+    EXPECT_TRUE(MenusHidden(*Form));
     QTest::mouseDClick(Form->Label1, Qt::LeftButton);
-    EXPECT_FALSE(MenusHidden());
+    EXPECT_FALSE(MenusHidden(*Form));
 }
 
 TEST_F(ViewCommandsTest, DoubleClicksToggleTheMenusOnlyOnTheWindowLabelsAndPanel)
@@ -105,9 +95,9 @@ TEST_F(ViewCommandsTest, DoubleClicksToggleTheMenusOnlyOnTheWindowLabelsAndPanel
         {"SpeedButtonEx3", Form->SpeedButtonEx3, Form->SpeedButtonEx3->rect().center(), false},
     };
     for (const Row &row : rows) {
-        const bool before = MenusHidden();
+        const bool before = MenusHidden(*Form);
         QTest::mouseDClick(row.Target, Qt::LeftButton, {}, row.Where);
-        EXPECT_EQ(MenusHidden(), row.Toggles ? !before : before) << row.Name;
+        EXPECT_EQ(MenusHidden(*Form), row.Toggles ? !before : before) << row.Name;
     }
 }
 

@@ -6,9 +6,6 @@
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
-#include <memory>
-#include <vector>
-
 // One class registered on a palette page, as the Designer's widget box sees it.
 class RegisteredWidget : public QObject, public QDesignerCustomWidgetInterface
 {

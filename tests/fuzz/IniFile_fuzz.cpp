@@ -2,7 +2,6 @@
 // erases its section: every read must survive any input, a written value must
 // read back unchanged, and no other value may change on the way.
 
-#include "platform/Exception.h"
 #include "platform/TIniFile.h"
 
 #include <QByteArray>
@@ -40,7 +39,8 @@ const QString &SettingsPath()
     return path;
 }
 
-// Names and values match ignoring ASCII case only.
+// Names match ignoring ASCII case only (kept apart from the code under test,
+// so that a fault in its matching shows).
 bool SameName(const QString &a, const QString &b)
 {
     if (a.size() != b.size())

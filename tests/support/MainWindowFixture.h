@@ -2,7 +2,10 @@
 
 #include "app/TForm1.h"
 
+#include <QAction>
 #include <QFile>
+#include <QFrame>
+#include <QMenu>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,6 +43,18 @@ protected:
         auto form = std::make_unique<TForm1>(nullptr, AppDir());
         form->Timer1->stop();
         return form;
+    }
+
+    // Whether the menus are hidden, by the check mark of mnuVisible; the three
+    // menus of the bar and Bevel1 are expected to agree with it.
+    static bool MenusHidden(const TForm1 &form)
+    {
+        const bool hidden = form.mnuVisible->isChecked();
+        EXPECT_EQ(form.mnuFile->menuAction()->isVisible(), !hidden);
+        EXPECT_EQ(form.mnuSetting->menuAction()->isVisible(), !hidden);
+        EXPECT_EQ(form.mnuHelp->menuAction()->isVisible(), !hidden);
+        EXPECT_EQ(form.Bevel1->isHidden(), hidden);
+        return hidden;
     }
 
     QTemporaryDir FDir;

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <cstdio>
