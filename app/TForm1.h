@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/TargetArrival.h"
+
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
@@ -126,6 +128,9 @@ private:
     // The active slot and Date text whose conversion error was last
     // reported; the same failure is not reported again on every tick.
     std::optional<std::pair<int, QString>> FReportedBadDate;
+
+    // Tells the user when the active target arrives.
+    TargetArrival FTargetArrival{this};
 };
 
 // The main window, set before its constructor's own steps run.

@@ -21,6 +21,7 @@ bool SetCaption(QLabel *label, const QString &text)
 
 void TForm1::Timer1Timer(QObject *)
 {
+    FTargetArrival.Tick(FActiveTarget, FActiveComment, FActiveDate, Now());  // sees every tick, bad Dates too
     const CountdownInput input{FActiveTarget, FActiveComment, FActiveDate, FTargetMode, FRemainderMode};
     CountdownTexts texts;
     try {

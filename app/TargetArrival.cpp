@@ -1,0 +1,42 @@
+#include "app/TargetArrival.h"
+
+#include "platform/HintTracker.h"
+
+#include <QApplication>
+
+namespace {
+const QString ProgramName = QStringLiteral("Vespera");
+// The icon and menu entry the install puts in place.
+const QString ProgramIcon = QStringLiteral("vespera");
+} // namespace
+
+TargetArrival::TargetArrival(QWidget *window) : FWindow(window) {}
+
+void TargetArrival::Tick(int activeTarget, const QString &comment, const QString &dateText, TDateTime now)
+{
+    TDateTime target = 0;
+    if (activeTarget == 0 || !TryStrToDateTime(dateText, target)) {
+        FLastTick.reset();
+        return;
+    }
+    // The countdown's own arithmetic, so that the notice comes on the tick
+    // on which the count reaches zero.
+    const TDateTime end = target + OneSecond;
+    const TDateTime left = end - now;
+    const Sighting sighting{activeTarget, dateText, left > 0};
+    const bool arrived = FLastTick && FLastTick->Slot == sighting.Slot && FLastTick->DateText == sighting.DateText
+                         && FLastTick->Ahead && !sighting.Ahead;
+    FLastTick = sighting;
+    if (arrived && FAnnounced.emplace(activeTarget, dateText).second)
+        Announce(comment, target);
+}
+
+void TargetArrival::Announce(const QString &comment, TDateTime target)
+{
+    const QString shown = ShortHint(comment);
+    FNotifier.Send({ProgramName, ProgramIcon, ProgramIcon, shown.trimmed().isEmpty() ? ProgramName : shown,
+                    FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), target) + QStringLiteral(" になりました")});
+    // Marks the window in the task bar until the user looks at it; nothing
+    // happens while it is the active window.
+    QApplication::alert(FWindow);
+}

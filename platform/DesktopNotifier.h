@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+// One desktop notification as the freedesktop notification service shows it.
+struct DesktopNotification
+{
+    QString AppName;
+    QString AppIcon;       // an icon theme name or a file:// URI
+    QString DesktopEntry;  // the program's menu entry, without ".desktop"
+    QString Summary;       // plain text, one line
+    QString Body;          // plain text; escaped on the way, servers may read it as markup
+
+    bool operator==(const DesktopNotification &) const = default;
+};
+using DesktopNotificationSink = std::function<void(const DesktopNotification &)>;
+
+// Sends notifications to org.freedesktop.Notifications without ever making
+// the caller wait on the bus: connecting (which can hang on a bus that does
+// not answer) and sending happen on a thread of the notifier's own, and the
+// service's reply is ignored. Without a bus or a notification service the
+// notification is dropped, silently.
+class DesktopNotifier
+{
+public:
+    // busAddress empty: the session bus.
+    explicit DesktopNotifier(QString busAddress = QString());
+    // Waits for the notifications already handed to the bus thread.
+    ~DesktopNotifier();
+    DesktopNotifier(const DesktopNotifier &) = delete;
+    DesktopNotifier &operator=(const DesktopNotifier &) = delete;
+
+    // Returns at once. Goes to the replaceable sink when one is set.
+    void Send(const DesktopNotification &notification);
+
+    // Replaces the bus behind every notifier with a sink (tests record
+    // instead of sending); an empty sink restores the bus. Returns the sink
+    // that was in place.
+    static DesktopNotificationSink SetSink(DesktopNotificationSink sink);
+
+private:
+    class BusThread;
+    QString FBusAddress;
+    std::unique_ptr<BusThread> FBusThread;  // started by the first send
+};
