@@ -1,5 +1,7 @@
 #include "platform/DesktopNotifier.h"
 
+#include "platform/BusProbe.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QStringList>
@@ -11,6 +13,8 @@
 namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
+// How long a bus may take to answer its first handshake line.
+constexpr int BusPatienceMs = 5000;
 
 DesktopNotificationSink &CurrentSink()
 {
@@ -69,6 +73,13 @@ public:
 private:
     void Deliver(const DesktopNotification &notification)
     {
+        // Connecting to a bus that never answers would hold this thread, and
+        // the program's exit after it, for good: ask the bus first.
+        const QString address =
+            FBusAddress.isEmpty() ? qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS") : FBusAddress;
+        if (!QDBusConnection(FConnectionName).isConnected() && !address.isEmpty()
+            && !BusAnswers(address, BusPatienceMs))
+            return;
         QDBusConnection bus = FBusAddress.isEmpty()
                                   ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, FConnectionName)
                                   : QDBusConnection::connectToBus(FBusAddress, FConnectionName);

@@ -18,16 +18,16 @@ struct DesktopNotification
 using DesktopNotificationSink = std::function<void(const DesktopNotification &)>;
 
 // Sends notifications to org.freedesktop.Notifications without ever making
-// the caller wait on the bus: connecting (which can hang on a bus that does
-// not answer) and sending happen on a thread of the notifier's own, and the
-// service's reply is ignored. Without a bus or a notification service the
-// notification is dropped, silently.
+// the caller wait on the bus: connecting and sending happen on a thread of
+// the notifier's own, and the service's reply is ignored. Without a bus, with
+// a bus that does not answer within a few seconds, or without a notification
+// service, the notification is dropped, silently.
 class DesktopNotifier
 {
 public:
     // busAddress empty: the session bus.
     explicit DesktopNotifier(QString busAddress = QString());
-    // Waits for the notifications already handed to the bus thread.
+    // Lets the bus thread finish what it was given: a few seconds at most.
     ~DesktopNotifier();
     DesktopNotifier(const DesktopNotifier &) = delete;
     DesktopNotifier &operator=(const DesktopNotifier &) = delete;
