@@ -33,11 +33,10 @@ private:
     int FFd;
 };
 
-// The socket address of the first entry of a bus address ("transport:key=
-// value,...;..." with %-escaped values) when that entry is a unix socket.
-std::optional<sockaddr_un> UnixSocketAddress(const QString &address, socklen_t &length)
+// The socket address of one entry of a bus address ("transport:key=value,
+// ..." with %-escaped values) when that entry is a unix socket.
+std::optional<sockaddr_un> UnixSocketAddress(const QByteArray &entry, socklen_t &length)
 {
-    const QByteArray entry = address.toUtf8().split(';').value(0);
     const qsizetype colon = entry.indexOf(':');
     if (colon < 0 || entry.left(colon) != "unix")
         return std::nullopt;
@@ -70,20 +69,12 @@ bool WaitFor(int fd, short events, const QDeadlineTimer &deadline)
     return ready == 1 && (waiting.revents & events);
 }
 
-} // namespace
-
-bool BusAnswers(const QString &address, int patienceMs)
+bool SocketAnswers(const sockaddr_un &socketAddress, socklen_t length, const QDeadlineTimer &deadline)
 {
-    socklen_t length = 0;
-    const std::optional<sockaddr_un> socketAddress = UnixSocketAddress(address, length);
-    if (!socketAddress)
-        return true;
-
-    const QDeadlineTimer deadline(patienceMs);
     const Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (socket.Fd() < 0)
         return false;
-    if (::connect(socket.Fd(), reinterpret_cast<const sockaddr *>(&*socketAddress), length) != 0) {
+    if (::connect(socket.Fd(), reinterpret_cast<const sockaddr *>(&socketAddress), length) != 0) {
         // A full backlog makes a unix socket refuse with EAGAIN: the bus is
         // not taking connections either.
         if (errno != EINPROGRESS)
@@ -111,4 +102,21 @@ bool BusAnswers(const QString &address, int patienceMs)
         answer.append(buffer, size);
     }
     return true;
+}
+
+} // namespace
+
+bool BusAnswers(const QString &address, int patienceMs)
+{
+    // The entries in the order the bus library tries them.
+    const QDeadlineTimer deadline(patienceMs);
+    for (const QByteArray &entry : address.toUtf8().split(';')) {
+        if (entry.isEmpty())
+            continue;
+        socklen_t length = 0;
+        const std::optional<sockaddr_un> socketAddress = UnixSocketAddress(entry, length);
+        if (!socketAddress || SocketAnswers(*socketAddress, length, deadline))
+            return true;
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 // none, or against a bus that never answers.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/BusProbe.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/TApplication.h"
 #include "tests/support/FixedNow.h"
@@ -273,4 +274,40 @@ TEST(DesktopNotifierTest, ABusThatDoesNotAnswerHoldsNeitherTheSenderNorTheEnd)
     bus.ReadLine(PatienceMs, closed);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(bus.Accept(0)) << "a second connection to the mute bus";
+}
+
+TEST(BusProbeTest, TellsABusThatAnswersFromOneThatCannotBeReachedOrSaysNothing)
+{
+    // A second real bus, on an abstract socket.
+    QProcess abstractBus;
+    abstractBus.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                       QStringLiteral("--address=unix:abstract=vespera-probe-%1").arg(QCoreApplication::applicationPid())});
+    ASSERT_TRUE(abstractBus.waitForStarted(PatienceMs));
+    ASSERT_TRUE(abstractBus.waitForReadyRead(PatienceMs)) << abstractBus.readAllStandardError().toStdString();
+    const QString abstractAddress = QString::fromUtf8(abstractBus.readLine().trimmed());
+    ASSERT_TRUE(abstractAddress.startsWith(QStringLiteral("unix:abstract="))) << abstractAddress.toStdString();
+    SilentBus silent;
+
+    const struct
+    {
+        const char *Name;
+        QString Address;
+        int PatienceMs;
+        bool Answers;
+    } rows[] = {
+        {"the session bus", qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), PatienceMs, true},
+        {"a bus on an abstract socket", abstractAddress, PatienceMs, true},
+        {"an entry that cannot be reached, then one that answers",
+         QStringLiteral("unix:path=/nonexistent/bus;") + abstractAddress, PatienceMs, true},
+        {"a mute socket, then no socket, then nothing",
+         silent.Address + QStringLiteral(";unix:path=/nonexistent/bus;"), 300, false},
+        {"no socket at the path", QStringLiteral("unix:path=/nonexistent/bus"), PatienceMs, false},
+        {"not a unix socket: taken on trust", QStringLiteral("tcp:host=127.0.0.1,port=9"), PatienceMs, true},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(BusAnswers(row.Address, row.PatienceMs), row.Answers) << row.Name;
+
+    abstractBus.terminate();
+    abstractBus.waitForFinished(PatienceMs);
 }
