@@ -27,7 +27,8 @@ class DesktopNotifier
 public:
     // busAddress empty: the session bus.
     explicit DesktopNotifier(QString busAddress = QString());
-    // Lets the bus thread finish what it was given: a few seconds at most.
+    // Lets the bus thread finish what it was given; a bus that does not
+    // answer holds it a few seconds for each notification.
     ~DesktopNotifier();
     DesktopNotifier(const DesktopNotifier &) = delete;
     DesktopNotifier &operator=(const DesktopNotifier &) = delete;

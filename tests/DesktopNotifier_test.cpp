@@ -12,11 +12,11 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -47,7 +47,8 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-            << "run this test on a private bus: dbus-run-session -- " << QCoreApplication::applicationFilePath().toStdString();
+            << "run this test on a private bus: dbus-run-session -- "
+            << QCoreApplication::applicationFilePath().toStdString();
         WriteIni("[Common]\nActiveTarget=1\n"
                  "[Target1]\nComment=試験 <A&B>|明日の午後\nDate=2024/6/15 12:0:0\n"
                  "[Target2]\nComment=会議\nDate=2024/6/15 12:0:30\n");
