@@ -1,5 +1,6 @@
 #include "app/TForm2.h"
 
+#include "app/KeyboardFocusSelection.h"
 #include "app/PixelFont.h"
 #include "app/SlotSection.h"
 #include "app/TForm1.h"
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <limits>
+#include <utility>
 
 TForm2 *Form2 = nullptr;
 
@@ -110,6 +113,19 @@ TForm2::TForm2()
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     edComment->setFocus();
+
+    // Each label names its field (screen readers read it with the field).
+    // The comment is kept whole, however long: the field's default limit
+    // would cut it and OK would store it cut.
+    edComment->setMaxLength(std::numeric_limits<int>::max());
+    auto *selection = new KeyboardFocusSelection(this);
+    const std::pair<QLabel *, QLineEdit *> fields[] = {{Label1, edComment}, {Label2, edYear}, {Label3, edMonth},
+                                                       {Label4, edDay},     {Label5, edHour}, {Label6, edMin},
+                                                       {Label7, edSec}};
+    for (const auto &[label, field] : fields) {
+        label->setBuddy(field);
+        selection->Install(field);
+    }
 
     connect(btnOK, &QPushButton::clicked, this, Guard([this] { btnOKClick(btnOK); }));
     connect(btnCancel, &QPushButton::clicked, this, Guard([this] { btnCancelClick(btnCancel); }));

@@ -11,6 +11,7 @@ VESPERA_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
     fonts-ipafont-gothic
+    weston qt6-wayland
 )
 
 ensure_packages() {
