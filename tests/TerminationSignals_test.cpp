@@ -53,6 +53,33 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
     EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
 }
 
+TEST_F(TerminationSignalsTest, ASecondSignalWhileTheErrorBoxIsOpenEndsTheProgram)
+{
+    WriteIni("[Window]\nTop=1\n");
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // The error box, as a modal box is: a nested event loop that runs until
+    // the box is closed (here: only by the program ending, or a time-out).
+    int boxes = 0;
+    const MessageBoxSink previous = TApplication::SetMessageBoxSink([&boxes](const MessageBoxRequest &) {
+        ++boxes;
+        QEventLoop box;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5000, &box, [&box] { box.exit(1); });
+        box.exec();
+    });
+    const auto form = OpenForm();
+    form->show();
+    TerminationSignals termination(form.get());
+
+    QEventLoop program;
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, &program, [&program] { program.exit(1); });
+    EXPECT_EQ(program.exec(), 0);
+    TApplication::SetMessageBoxSink(previous);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
+}
+
 TEST_F(TerminationSignalsTest, PreviousHandlingReturnsWhenRemoved)
 {
     struct sigaction before {};

@@ -119,8 +119,11 @@ wait_window() {
 }
 
 # Starts the clock and waits for its main window; sets CLOCK_PID and CLOCK_WID.
+# E2E_RUNNER, when set, is a command line the clock runs under (it must exec
+# the clock, so that CLOCK_PID is the clock's).
+E2E_RUNNER=()
 start_clock() {
-    "$E2E_DIR/Vespera" >"$E2E_DIR/clock.log" 2>&1 &
+    "${E2E_RUNNER[@]}" "$E2E_DIR/Vespera" >"$E2E_DIR/clock.log" 2>&1 &
     CLOCK_PID=$!
     E2E_PIDS+=("$CLOCK_PID")
     CLOCK_WID="$(wait_window Tallyra)"
