@@ -368,6 +368,39 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
     EXPECT_TRUE(Sink.Boxes.empty());
 }
 
+TEST_F(SlotCommandsTest, TooltipsShowWhileAnEditorIsTheActiveWindow)
+{
+    Register(2, QStringLiteral("試験"), QStringLiteral("2030/4/4 4:4:4"));
+    Start();
+    Form->mnuSetTarget_1->trigger();
+    TForm2 *editor = NewestEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_FALSE(Form->isActiveWindow());
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+
+    // The pointer rests on button 2; Qt's own tooltip timer does the rest.
+    QTest::mouseMove(Form.get(), QPoint(1, 1));
+    QTest::mouseMove(Button(2), Button(2)->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("試験"));
+}
+
+TEST_F(SlotCommandsTest, AHugeCommentStaysWholeInTheEditorAndTheFile)
+{
+    // Longer than a single-line field holds by default.
+    const QString huge = QStringLiteral("試験") + QString(100000, u'x');
+    Register(1, huge, QStringLiteral("2030/1/1 0:0:0"));
+    Start();
+    Form->mnuSetTarget_1->trigger();
+    TForm2 *editor = NewestEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->edComment->text(), huge);
+    Ok(editor);
+    EXPECT_EQ(Ini().ReadString(QStringLiteral("Target1"), QStringLiteral("Comment"), QString()), huge);
+    EXPECT_EQ(Form->FSlotComments[0], huge);
+}
+
 TEST_F(SlotCommandsTest, TwoEditorsForOneSlotAreIndependentAndTheLastOkWins)
 {
     Register(1, QStringLiteral("one"), QStringLiteral("2030/1/1 1:1:1"));
