@@ -7,8 +7,9 @@
 // box draws is cut to a length a window can show, so that a huge value can
 // neither freeze the text layout nor fill the screen.
 
-// Characters a one-line label or a tooltip draws of a value.
-inline constexpr qsizetype LineDisplayLimit = 256;
+// Characters a one-line label or a tooltip draws of a value: an unbroken run
+// of this length still fits a message box on a small screen.
+inline constexpr qsizetype LineDisplayLimit = 100;
 // Characters a message box draws (several wrapped lines).
 inline constexpr qsizetype MessageDisplayLimit = 1024;
 

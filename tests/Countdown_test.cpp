@@ -3,6 +3,7 @@
 #include "app/FittingLabel.h"
 #include "app/TForm1.h"
 #include "platform/DateTimeRoutines.h"
+#include "platform/DisplayText.h"
 #include "platform/Exception.h"
 #include "platform/TApplication.h"
 #include "support/FixedNow.h"
@@ -214,7 +215,7 @@ TEST_F(CountdownTest, TargetLineIsPlainTextAndAHugeCommentIsCut)
     const QString huge = QStringLiteral("試験") + QString(1 << 20, u'x');
     Form->FActiveComment = huge;
     Form->Timer1Timer(Form->Timer1);
-    EXPECT_LE(Label1().size(), 256);
+    EXPECT_EQ(Label1().size(), LineDisplayLimit);
     EXPECT_TRUE(Label1().startsWith(QStringLiteral("試験xxx")));
     EXPECT_TRUE(Label1().endsWith(u'…'));
     EXPECT_EQ(Form->FActiveComment, huge);  // the value itself stays whole
@@ -227,7 +228,7 @@ TEST_F(CountdownTest, AHugeUnreadableDateIsReportedWithItsTextCut)
     Guard([this] { Form->Timer1Timer(Form->Timer1); })();
     ASSERT_EQ(boxes.Boxes.size(), 1u);
     const QString text = boxes.Boxes[0].Text;
-    EXPECT_LE(text.size(), 300);
+    EXPECT_LE(text.size(), LineDisplayLimit + 30);
     EXPECT_TRUE(text.startsWith(QStringLiteral("'2000/1/1 xxx"))) << text.left(40).toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("…' は日付または時刻ではありません."))) << text.right(40).toStdString();
 }

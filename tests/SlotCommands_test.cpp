@@ -388,17 +388,32 @@ TEST_F(SlotCommandsTest, TooltipsShowWhileAnEditorIsTheActiveWindow)
 
 TEST_F(SlotCommandsTest, AHugeCommentStaysWholeInTheEditorAndTheFile)
 {
-    // Longer than a single-line field holds by default.
-    const QString huge = QStringLiteral("試験") + QString(100000, u'x');
+    // Longer than a single-line field holds (and lays out quickly).
+    const QString huge = QStringLiteral("試験") + QString(1 << 20, u'x');
     Register(1, huge, QStringLiteral("2030/1/1 0:0:0"));
+    Register(2, huge, QStringLiteral("2030/1/1 0:0:0"));
     Start();
+
+    // Left as it is, the comment is written back whole.
     Form->mnuSetTarget_1->trigger();
     TForm2 *editor = NewestEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->edComment->text(), huge);
+    EXPECT_EQ(editor->Comment(), huge);
+    EXPECT_LE(editor->edComment->text().size(), editor->edComment->maxLength());
+    EXPECT_TRUE(editor->edComment->text().startsWith(QStringLiteral("試験xxx")));
+    EXPECT_TRUE(editor->edComment->text().endsWith(u'…'));
     Ok(editor);
     EXPECT_EQ(Ini().ReadString(QStringLiteral("Target1"), QStringLiteral("Comment"), QString()), huge);
     EXPECT_EQ(Form->FSlotComments[0], huge);
+
+    // Edited, it is what was typed.
+    Form->mnuSetTarget_2->trigger();
+    editor = NewestEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->edComment->setText(editor->edComment->text().left(2));
+    Ok(editor);
+    EXPECT_EQ(Ini().ReadString(QStringLiteral("Target2"), QStringLiteral("Comment"), QString()),
+              QStringLiteral("試験"));
 }
 
 TEST_F(SlotCommandsTest, TwoEditorsForOneSlotAreIndependentAndTheLastOkWins)

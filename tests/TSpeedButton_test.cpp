@@ -1,5 +1,6 @@
 #include "controls/TSpeedButtonEx.h"
 #include "platform/ComponentPalette.h"
+#include "platform/DisplayText.h"
 
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -245,7 +246,7 @@ TEST_F(SpeedButtonGroup, ToolTipShowsTheHintUpToItsFirstBar)
     // A huge hint shows cut, ending in an ellipsis.
     Buttons[0]->SetHint(QString(1 << 20, u'x') + QStringLiteral("|long"));
     const QString shown = ToolTipFor(Buttons[0]);
-    EXPECT_LE(shown.size(), 256);
+    EXPECT_EQ(shown.size(), LineDisplayLimit);
     EXPECT_TRUE(shown.startsWith(QStringLiteral("xxx")));
     EXPECT_TRUE(shown.endsWith(u'…'));
 }
