@@ -11,7 +11,7 @@ VESPERA_PACKAGES=(
     clang libclang-rt-14-dev
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
     fonts-ipafont-gothic
-    weston qt6-wayland
+    weston qt6-wayland libsm-dev
 )
 
 ensure_packages() {
