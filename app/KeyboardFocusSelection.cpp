@@ -12,25 +12,16 @@ void KeyboardFocusSelection::Install(QLineEdit *field)
 
 bool KeyboardFocusSelection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::FocusIn)
+    // Qt's line edits select their text themselves on Tab, Shift+Tab and
+    // shortcuts; the focus a window gives when it comes up is left to us.
+    if (event->type() != QEvent::FocusIn
+        || static_cast<QFocusEvent *>(event)->reason() != Qt::ActiveWindowFocusReason)
         return false;
-    auto *field = qobject_cast<QLineEdit *>(watched);
-    if (!field)
-        return false;
-    switch (static_cast<QFocusEvent *>(event)->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::ShortcutFocusReason:
-        field->selectAll();
-        break;
-    case Qt::ActiveWindowFocusReason:
-        // Only the focus the window gives when it first comes up.
-        if (!FWindowActivated)
+    // Only the first activation: coming back to the window keeps the field
+    // as it was left.
+    if (!FWindowActivated)
+        if (auto *field = qobject_cast<QLineEdit *>(watched))
             field->selectAll();
-        FWindowActivated = true;
-        break;
-    default:
-        break;
-    }
+    FWindowActivated = true;
     return false;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // Texts as they are drawn. Values stay whole where they are kept (the
-// settings file, the editor's fields); what a label, a tooltip or a message
+// settings file, the editor); what a label, a tooltip or a message
 // box draws is cut to a length a window can show, so that a huge value can
 // neither freeze the text layout nor fill the screen.
 
