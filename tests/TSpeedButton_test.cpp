@@ -260,7 +260,7 @@ TEST_F(SpeedButtonGroup, EmptyHintHidesAShownToolTip)
     Buttons[0]->SetHint(QString());
     ToolTipFor(Buttons[0]);
     // Qt hides a tooltip on its own short timer.
-    QTRY_VERIFY(!QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(SpeedButtonEx, RegistersOnThePaletteVelk)

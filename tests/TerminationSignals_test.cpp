@@ -21,7 +21,7 @@ TEST_F(TerminationSignalsTest, EachSignalClosesTheWindowWhichSavesItsState)
         QSignalSpy received(&termination, &TerminationSignals::Received);
 
         ASSERT_EQ(std::raise(signalNumber), 0);
-        QTRY_COMPARE(received.count(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&received] { return received.count() == 1; })) << signalNumber;
         EXPECT_EQ(received[0][0].toInt(), signalNumber);
         EXPECT_FALSE(form->isVisible()) << signalNumber;
         EXPECT_EQ(IniLines().size(), 10) << signalNumber;
@@ -39,7 +39,7 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
     QSignalSpy received(&termination, &TerminationSignals::Received);
 
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    QTRY_COMPARE(received.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return received.count() == 1; }));
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(errors.Boxes.size(), 1u);
     EXPECT_EQ(errors.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
