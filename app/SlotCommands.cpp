@@ -80,7 +80,7 @@ void TForm1::SetTarget(QObject *Sender)
     // The slot and the comment go in before the date is converted, so that an
     // editor opened on a Date that does not convert can still repair the slot.
     editor->FTargetNo = slot;
-    editor->edComment->setText(comment);
+    editor->SetComment(comment);
 
     const TDateTime when = StrToDateTime(date);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;

@@ -2,8 +2,10 @@
 // Vespera.ini at construction and the saving of it when it closes.
 #include "app/TForm1.h"
 
+#include "app/FittingLabel.h"
 #include "app/PixelFont.h"
 #include "app/SlotSection.h"
+#include "app/WindowPlacement.h"
 #include "controls/TSpeedButtonEx.h"
 #include "platform/TApplication.h"
 #include "platform/TIniFile.h"
@@ -119,13 +121,20 @@ void TForm1::CreateComponents()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFont(PixelFont(GothicFace(), 12));
+    // The slot buttons' tooltips show also while an editor is the active window.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->resize(202, 104);
+    // The smallest window that still shows the target line and the time left
+    // beside "あと" (a stored size is never restored below it).
+    client->setMinimumSize(88, 72);
     setCentralWidget(client);
 
+    // The texts shown come from the settings file and the editor: plain text.
     Label1 = new QLabel(QStringLiteral("    "), client);
+    Label1->setTextFormat(Qt::PlainText);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(PixelFont(QStringLiteral("Arial"), 19));
     Label1->move(4, 8);
@@ -159,7 +168,9 @@ void TForm1::CreateComponents()
         *buttons[slot - 1] = button;
     }
 
-    Panel1 = new QLabel(client);
+    // Its text shrinks rather than being clipped to a misleading number.
+    Panel1 = new FittingLabel(client);
+    Panel1->setTextFormat(Qt::PlainText);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(40, 32, 155, 33);
     Panel1->setAlignment(Qt::AlignCenter);
@@ -313,10 +324,14 @@ void TForm1::LoadSettings()
 
 void TForm1::RestoreFrameGeometry(int top, int left, int height, int width)
 {
+    // A stored frame may be out of reach (a screen since unplugged, a file
+    // from another machine) or of a size that cannot be shown: restore it
+    // within the window's minimum and on a screen.
+    const QRect frame = RestoredFrame(left, top, width, height, minimumSizeHint());
     // move() places a window's frame; resize() sizes its inside, which for
     // now (no frame yet) is taken as the whole outer size.
-    move(left, top);
-    FPendingOuterSize = QSize(width, height);
+    move(frame.topLeft());
+    FPendingOuterSize = frame.size();
     resize(*FPendingOuterSize);
 }
 
@@ -337,8 +352,11 @@ void TForm1::FormClose(QObject *)
 {
     TIniFile ini(IniFileName());
     const QRect frame = frameGeometry();
-    ini.WriteInteger(WindowSection, QStringLiteral("Top"), frame.y());
-    ini.WriteInteger(WindowSection, QStringLiteral("Left"), frame.x());
+    // Where the platform cannot tell the position, the stored one stays.
+    if (PlatformReportsWindowPosition()) {
+        ini.WriteInteger(WindowSection, QStringLiteral("Top"), frame.y());
+        ini.WriteInteger(WindowSection, QStringLiteral("Left"), frame.x());
+    }
     ini.WriteInteger(WindowSection, QStringLiteral("Height"), frame.height());
     ini.WriteInteger(WindowSection, QStringLiteral("Width"), frame.width());
     ini.WriteBool(WindowSection, QStringLiteral("MenuHide"), mnuVisible->isChecked());

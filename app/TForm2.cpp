@@ -1,8 +1,10 @@
 #include "app/TForm2.h"
 
+#include "app/KeyboardFocusSelection.h"
 #include "app/PixelFont.h"
 #include "app/SlotSection.h"
 #include "app/TForm1.h"
+#include "platform/DisplayText.h"
 #include "platform/TApplication.h"
 #include "platform/TIniFile.h"
 #include "platform/TUpDown.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <utility>
 
 TForm2 *Form2 = nullptr;
 
@@ -111,6 +114,17 @@ TForm2::TForm2()
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     edComment->setFocus();
 
+    // Each label names its field for screen readers; every field selects its
+    // text when the keyboard brings the focus to it.
+    auto *selection = new KeyboardFocusSelection(this);
+    const std::pair<QLabel *, QLineEdit *> fields[] = {{Label1, edComment}, {Label2, edYear}, {Label3, edMonth},
+                                                       {Label4, edDay},     {Label5, edHour}, {Label6, edMin},
+                                                       {Label7, edSec}};
+    for (const auto &[label, field] : fields) {
+        label->setBuddy(field);
+        selection->Install(field);
+    }
+
     connect(btnOK, &QPushButton::clicked, this, Guard([this] { btnOKClick(btnOK); }));
     connect(btnCancel, &QPushButton::clicked, this, Guard([this] { btnCancelClick(btnCancel); }));
 
@@ -137,7 +151,7 @@ void TForm2::btnOKClick(QObject *)
     }
     TIniFile ini(Form1->IniFileName());
     const QString section = SlotSection(FTargetNo);
-    const QString comment = edComment->text();
+    const QString comment = Comment();
     const QString date = edYear->text() + u'/' + edMonth->text() + u'/' + edDay->text() + u' '
                          + edHour->text() + u':' + edMin->text() + u':' + edSec->text();
     ini.WriteString(section, SlotCommentKey(), comment);
@@ -148,6 +162,27 @@ void TForm2::btnOKClick(QObject *)
         Form1->FActiveDate = date;
     }
     close();
+}
+
+void TForm2::SetComment(const QString &comment)
+{
+    // Laying out a line costs in proportion to its length (a megabyte takes
+    // seconds), so the field shows at most its own length limit of a longer
+    // comment, while the editor keeps the comment whole.
+    if (comment.size() <= edComment->maxLength()) {
+        FWholeComment = QString();
+        edComment->setText(comment);
+        return;
+    }
+    FWholeComment = comment;
+    FShownComment = CutForDisplay(comment, edComment->maxLength());
+    edComment->setText(FShownComment);
+}
+
+QString TForm2::Comment() const
+{
+    const QString text = edComment->text();
+    return !FWholeComment.isNull() && text == FShownComment ? FWholeComment : text;
 }
 
 void TForm2::btnCancelClick(QObject *)

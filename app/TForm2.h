@@ -52,12 +52,20 @@ public:
     void btnOKClick(QObject *Sender);
     void btnCancelClick(QObject *Sender);
 
+    // The comment, kept whole however long; the field shows a comment longer
+    // than it can edit cut, and as long as that shown text is left as it is,
+    // the comment is the whole one.
+    void SetComment(const QString &comment);
+    QString Comment() const;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     bool FCentred = false;
+    QString FWholeComment;   // null unless the field shows the comment cut
+    QString FShownComment;   // what the field shows of FWholeComment
 };
 
 // The most recently created editor; cleared when that editor is destroyed.

@@ -3,18 +3,21 @@
 #include "app/Countdown.h"
 #include "app/TForm1.h"
 
+#include "platform/DisplayText.h"
 #include "platform/Exception.h"
 
 #include <QLabel>
 
 namespace {
 // Only a changed text reaches the label, so an unchanged display is not
-// redrawn (nor Label1 resized to its text) on every tick.
+// redrawn (nor Label1 resized to its text) on every tick. A huge comment is
+// cut to what a label can show.
 bool SetCaption(QLabel *label, const QString &text)
 {
-    if (label->text() == text)
+    const QString shown = CutForDisplay(text);
+    if (label->text() == shown)
         return false;
-    label->setText(text);
+    label->setText(shown);
     return true;
 }
 } // namespace

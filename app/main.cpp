@@ -1,11 +1,10 @@
 // Program entry: the application, its title, the main window, the loop.
 #include "app/PixelFont.h"
+#include "app/SessionSave.h"
 #include "app/TForm1.h"
 
 #include "platform/TApplication.h"
 #include "platform/TerminationSignals.h"
-
-#include <QSessionManager>
 
 int main(int argc, char **argv)
 {
@@ -18,11 +17,10 @@ int main(int argc, char **argv)
     try {
         TForm1 form;
 
-        // The end of the desktop session and the usual termination signals
-        // close the window the normal way, so that its state is saved.
+        // The usual termination signals close the window the normal way, so
+        // that its state is saved; the session's save request saves it too.
         TerminationSignals termination(&form);
-        QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
-                         [&form](QSessionManager &) { form.close(); });
+        SaveWhenTheSessionAsks(application, form);
 
         form.show();
         application.exec();

@@ -4,6 +4,7 @@
 
 #include "platform/DateTimeRoutines.h"
 
+#include "platform/DisplayText.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -109,6 +110,7 @@ TDateTime StrToDateTime(const QString &text)
 {
     TDateTime value;
     if (!TryStrToDateTime(text, value))
-        throw EConvertError(QStringLiteral("'%1' は日付または時刻ではありません").arg(text));
+        // A huge text is cut in the message, which must still say what is wrong.
+        throw EConvertError(QStringLiteral("'%1' は日付または時刻ではありません").arg(CutForDisplay(text)));
     return value;
 }

@@ -1,5 +1,6 @@
 #include "platform/TApplication.h"
 
+#include "platform/DisplayText.h"
 #include "platform/Exception.h"
 #include "platform/HintTracker.h"
 
@@ -25,6 +26,8 @@ void ShowModalBox(const MessageBoxRequest &request)
     const auto icon = request.BoxIcon == MessageBoxRequest::Icon::Error ? QMessageBox::Critical
                                                                         : QMessageBox::NoIcon;
     QMessageBox box(icon, request.Caption, request.Text, QMessageBox::Ok, QApplication::activeWindow());
+    // Messages carry texts from the settings file and the editor: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 } // namespace
@@ -59,7 +62,7 @@ void TApplication::ShowException(const std::exception &error)
 
 void TApplication::MessageBox(const QString &text, const QString &caption, MessageBoxRequest::Icon icon)
 {
-    const MessageBoxRequest request{text, caption, icon};
+    const MessageBoxRequest request{CutForDisplay(text, MessageDisplayLimit), caption, icon};
     if (const MessageBoxSink &sink = CurrentSink())
         sink(request);
     else
@@ -113,8 +116,8 @@ void ShowException(const std::exception &error)
         return;
     }
     // No application object: same text, caption-less, through the same sink.
-    const MessageBoxRequest request{MessageWithFullStop(MessageOf(error)), QString(),
-                                    MessageBoxRequest::Icon::Error};
+    const MessageBoxRequest request{CutForDisplay(MessageWithFullStop(MessageOf(error)), MessageDisplayLimit),
+                                    QString(), MessageBoxRequest::Icon::Error};
     if (const MessageBoxSink &sink = CurrentSink())
         sink(request);
 }

@@ -34,7 +34,8 @@ public:
     // OK; a full stop is appended by MessageWithFullStop().
     void ShowException(const std::exception &error);
 
-    // A modal box owned by the application (OK only).
+    // A modal box owned by the application (OK only). The text is shown as
+    // plain text, cut to what a box can show.
     void MessageBox(const QString &text, const QString &caption, MessageBoxRequest::Icon icon);
 
     // Replaces the sink behind every message box; an empty sink restores the

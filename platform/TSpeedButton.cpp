@@ -1,8 +1,11 @@
 #include "platform/TSpeedButton.h"
 
+#include "platform/DisplayText.h"
 #include "platform/HintTracker.h"
 #include "platform/TPopupMenu.h"
+#include "platform/WidgetAccessibility.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -30,6 +33,7 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QWidget(parent), FState(std::make_
     setFocusPolicy(Qt::NoFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_Hover);
+    InstallWidgetAccessibility();
 }
 
 TSpeedButton::~TSpeedButton() = default;
@@ -45,6 +49,10 @@ void TSpeedButton::SetCaption(const QString &caption)
         return;
     FState->Caption = caption;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int TSpeedButton::GroupIndex() const
@@ -59,8 +67,7 @@ void TSpeedButton::SetGroupIndex(int groupIndex)
     FState->GroupIndex = groupIndex;
     if (groupIndex == 0) {
         // A plain push button is never down.
-        FState->Down = false;
-        update();
+        SetDownState(false);
         return;
     }
     const QList<TSpeedButton *> mates = GroupMates();
@@ -93,10 +100,24 @@ void TSpeedButton::SetDown(bool down)
         return;
     if (!down && !FState->AllowAllUp)
         return;
-    FState->Down = down;
+    SetDownState(down);
     if (down)
         PutUp(GroupMates());
+}
+
+void TSpeedButton::SetDownState(bool down)
+{
+    if (down == FState->Down)
+        return;
+    FState->Down = down;
     update();
+    // Screen readers follow the pressed state of the group's buttons.
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 QString TSpeedButton::Hint() const
@@ -106,7 +127,13 @@ QString TSpeedButton::Hint() const
 
 void TSpeedButton::SetHint(const QString &hint)
 {
+    if (hint == FState->Hint)
+        return;
     FState->Hint = hint;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool TSpeedButton::ShowHint() const
@@ -144,22 +171,38 @@ QList<TSpeedButton *> TSpeedButton::GroupMates() const
 
 void TSpeedButton::PutUp(const QList<TSpeedButton *> &buttons)
 {
-    for (TSpeedButton *button : buttons) {
-        if (button->FState->Down) {
-            button->FState->Down = false;
-            button->update();
-        }
-    }
+    for (TSpeedButton *button : buttons)
+        button->SetDownState(false);
+}
+
+QString TSpeedButton::ToolTipText() const
+{
+    return FState->ShowHint ? ShortHint(FState->Hint) : QString();
 }
 
 void TSpeedButton::ShowToolTip(const QPoint &globalPos)
 {
     // The hint is read now, so a change made by the hint handler on entry shows.
-    const QString text = FState->ShowHint ? ShortHint(FState->Hint) : QString();
+    const QString text = ToolTipText();
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(globalPos, text, this);
+        QToolTip::showText(globalPos, PlainToolTip(text), this);
+}
+
+void TSpeedButton::Press()
+{
+    SetDown(!FState->Down);   // refused under the group rules as SetDown is
+    emit Click();
+}
+
+void TSpeedButton::OpenPopupMenu(const QPoint &globalPos)
+{
+    if (!FState->PopupMenu)
+        return;
+    FState->PopupMenu->SetPopupComponent(this);
+    // Non-blocking: the menu runs in the application's own loop.
+    FState->PopupMenu->popup(globalPos);
 }
 
 bool TSpeedButton::event(QEvent *event)
@@ -223,14 +266,10 @@ void TSpeedButton::mouseReleaseEvent(QMouseEvent *event)
         FState->LeftPressed = false;
         FState->PointerOver = false;
         update();
-        if (!over)
-            return;
-        SetDown(!FState->Down);   // refused under the group rules as SetDown is
-        emit Click();
-    } else if (event->button() == Qt::RightButton && over && FState->PopupMenu) {
-        FState->PopupMenu->SetPopupComponent(this);
-        // Non-blocking: the menu runs in the application's own loop.
-        FState->PopupMenu->popup(event->globalPosition().toPoint());
+        if (over)
+            Press();
+    } else if (event->button() == Qt::RightButton && over) {
+        OpenPopupMenu(event->globalPosition().toPoint());
     }
 }
 

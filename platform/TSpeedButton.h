@@ -18,6 +18,8 @@ class TPopupMenu;
 //     opens PopupMenu at the pointer with PopupComponent set to the button.
 // The tooltip shows Hint up to its first "|"; an empty hint shows none.
 // With GroupIndex 0 the button is a plain push button: it is never down.
+// Screen readers see a toggle button named by its caption, with its pressed
+// state, the tooltip as description, and the press and menu actions.
 class TSpeedButton : public QWidget
 {
     Q_OBJECT
@@ -52,6 +54,16 @@ public:
     bool ShowHint() const;
     void SetShowHint(bool showHint);
 
+    // The text the tooltip shows now: the hint up to its first "|", or
+    // nothing when ShowHint is off.
+    QString ToolTipText() const;
+
+    // What a left click does: toggles Down under the group rules, then Click.
+    void Press();
+    // What a right click does: opens PopupMenu (if any) at globalPos with
+    // PopupComponent set to this button.
+    void OpenPopupMenu(const QPoint &globalPos);
+
 signals:
     void Click();
 
@@ -72,8 +84,13 @@ private:
     QList<TSpeedButton *> GroupMates() const;
     // Puts the down ones among buttons up, without an event.
     static void PutUp(const QList<TSpeedButton *> &buttons);
+    // Sets the pressed state itself, leaving the group to the caller.
+    void SetDownState(bool down);
     void ShowToolTip(const QPoint &globalPos);
 
     struct State;
     std::unique_ptr<State> FState;
+
+    // Offers the menu action only where a menu is attached.
+    friend class TSpeedButtonAccessible;
 };

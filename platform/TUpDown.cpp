@@ -1,5 +1,7 @@
 #include "platform/TUpDown.h"
 
+#include "platform/WidgetAccessibility.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,6 +22,7 @@ TUpDown::TUpDown(QWidget *parent) : QWidget(parent), FRepeat(new QTimer(this))
     setFocusPolicy(Qt::NoFocus);
     resize(ArrowsWidth, ArrowsHeight);
     connect(FRepeat, &QTimer::timeout, this, &TUpDown::RepeatStep);
+    InstallWidgetAccessibility();
 }
 
 TUpDown::~TUpDown()

@@ -72,14 +72,16 @@ void TerminationSignals::Drain()
     unsigned char byte = 0;
     while (::read(FState->Sockets[1], &byte, 1) == 1) {
         // A window already closed has saved its state once; leave it be. A
-        // window that refused to close (it could not save) has said why; a
-        // second signal then ends the program all the same.
+        // window still open after the first signal could not save and is
+        // saying why, possibly in an error box whose loop runs this very
+        // handler while the close is still under way: a second signal ends
+        // the program all the same, without saving.
         if (FWindow && FWindow->isVisible()) {
-            if (FCloseRefused) {
+            if (FCloseAsked) {
                 QCoreApplication::exit(0);
             } else {
+                FCloseAsked = true;
                 FWindow->close();
-                FCloseRefused = FWindow->isVisible();
             }
         }
         emit Received(byte);

@@ -10,7 +10,8 @@
 // process dying on the spot. The signal handler only writes a byte into a
 // socket pair; the window is closed from the event loop. One instance at a
 // time; the previous signal dispositions come back when it is destroyed.
-// When the window refuses to close, a second signal quits the application.
+// When the window does not close (it could not save), a second signal quits
+// the application, also while the window is still showing why.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -30,5 +31,5 @@ private:
     struct State;
     std::unique_ptr<State> FState;
     QPointer<QWidget> FWindow;
-    bool FCloseRefused = false;
+    bool FCloseAsked = false;
 };

@@ -12,6 +12,7 @@ VESPERA_PACKAGES=(
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
     fonts-ipafont-gothic
     dbus-daemon
+    weston qt6-wayland libsm-dev
 )
 
 ensure_packages() {

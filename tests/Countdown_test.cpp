@@ -1,14 +1,20 @@
 // The countdown tick: the target line and the time left, driven through an
 // injected clock and the tick handler itself.
+#include "app/FittingLabel.h"
 #include "app/TForm1.h"
 #include "platform/DateTimeRoutines.h"
+#include "platform/DisplayText.h"
 #include "platform/Exception.h"
+#include "platform/TApplication.h"
 #include "support/FixedNow.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordingMessageSink.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 // 2024/6/15 12:00:00, exactly representable as a date-time value.
@@ -193,4 +199,74 @@ TEST_F(CountdownTest, UnchangedTextsAreNotRedrawn)
     Form->Timer1Timer(Form->Timer1);
     QCoreApplication::processEvents();
     EXPECT_GT(panel.Count, 0);
+}
+
+TEST_F(CountdownTest, TargetLineIsPlainTextAndAHugeCommentIsCut)
+{
+    const QString markup = QStringLiteral("<b>Exam</b> &amp; x|more");
+    ASSERT_TRUE(Qt::mightBeRichText(markup));
+    Form->FActiveComment = markup;
+    Form->Timer1Timer(Form->Timer1);
+    EXPECT_EQ(Label1(), markup + QStringLiteral(" まで"));
+    // Drawn as it stands: as wide as the raw text, not as "Exam & x|more".
+    EXPECT_GE(Form->Label1->sizeHint().width(),
+              QFontMetrics(Form->Label1->font()).horizontalAdvance(markup + QStringLiteral(" まで")));
+
+    const QString huge = QStringLiteral("試験") + QString(1 << 20, u'x');
+    Form->FActiveComment = huge;
+    Form->Timer1Timer(Form->Timer1);
+    EXPECT_EQ(Label1().size(), LineDisplayLimit);
+    EXPECT_TRUE(Label1().startsWith(QStringLiteral("試験xxx")));
+    EXPECT_TRUE(Label1().endsWith(u'…'));
+    EXPECT_EQ(Form->FActiveComment, huge);  // the value itself stays whole
+}
+
+TEST_F(CountdownTest, AHugeUnreadableDateIsReportedWithItsTextCut)
+{
+    RecordingMessageSink boxes;
+    Form->FActiveDate = QStringLiteral("2000/1/1 ") + QString(1 << 20, u'x');
+    Guard([this] { Form->Timer1Timer(Form->Timer1); })();
+    ASSERT_EQ(boxes.Boxes.size(), 1u);
+    const QString text = boxes.Boxes[0].Text;
+    EXPECT_LE(text.size(), LineDisplayLimit + 30);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("'2000/1/1 xxx"))) << text.left(40).toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("…' は日付または時刻ではありません."))) << text.right(40).toStdString();
+}
+
+TEST_F(CountdownTest, ALongRemainderShrinksToFitThePanelAndGrowsBackWhenItFits)
+{
+    Form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+    Form->FRemainderMode = 13;
+    Clock.Set(Target() - (1111 * Day + 22 * Hour + 12 * Minute + 10) / Day);
+    Form->Timer1Timer(Form->Timer1);
+    ASSERT_EQ(Panel1(), QStringLiteral("1111日 22時間 12分 11秒"));
+
+    auto *panel = qobject_cast<FittingLabel *>(Form->Panel1);
+    ASSERT_NE(panel, nullptr);
+    const QFont design = panel->font();
+    auto fits = [panel] {
+        return QFontMetrics(panel->FittedFont()).horizontalAdvance(panel->text()) <= panel->contentsRect().width();
+    };
+    ASSERT_GT(QFontMetrics(design).horizontalAdvance(Panel1()), panel->contentsRect().width());
+    EXPECT_LT(panel->FittedFont().pixelSize(), design.pixelSize());
+    EXPECT_TRUE(fits());
+    EXPECT_FALSE(panel->grab().isNull());  // the shrunk text is drawn
+    EXPECT_EQ(panel->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(panel->font(), design);
+
+    // A wider window has room for the design font again; narrower, it shrinks.
+    const int panelWidth = panel->width();
+    Form->resize(Form->width() + 200, Form->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->width() == panelWidth + 200; }));
+    EXPECT_EQ(panel->FittedFont(), design);
+    Form->resize(Form->width() - 200, Form->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->width() == panelWidth; }));
+    EXPECT_LT(panel->FittedFont().pixelSize(), design.pixelSize());
+    EXPECT_TRUE(fits());
+
+    // A shorter text that fits is drawn in the design font at once.
+    Form->FRemainderMode = 10;
+    Form->Timer1Timer(Form->Timer1);
+    EXPECT_EQ(panel->FittedFont(), design);
 }

@@ -368,6 +368,54 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
     EXPECT_TRUE(Sink.Boxes.empty());
 }
 
+TEST_F(SlotCommandsTest, TooltipsShowWhileAnEditorIsTheActiveWindow)
+{
+    Register(2, QStringLiteral("試験"), QStringLiteral("2030/4/4 4:4:4"));
+    Start();
+    Form->mnuSetTarget_1->trigger();
+    TForm2 *editor = NewestEditor();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_FALSE(Form->isActiveWindow());
+    QToolTip::hideText();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+
+    // The pointer rests on button 2; Qt's own tooltip timer does the rest.
+    QTest::mouseMove(Form.get(), QPoint(1, 1));
+    QTest::mouseMove(Button(2), Button(2)->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("試験"));
+}
+
+TEST_F(SlotCommandsTest, AHugeCommentStaysWholeInTheEditorAndTheFile)
+{
+    // Longer than a single-line field holds (and lays out quickly).
+    const QString huge = QStringLiteral("試験") + QString(1 << 20, u'x');
+    Register(1, huge, QStringLiteral("2030/1/1 0:0:0"));
+    Register(2, huge, QStringLiteral("2030/1/1 0:0:0"));
+    Start();
+
+    // Left as it is, the comment is written back whole.
+    Form->mnuSetTarget_1->trigger();
+    TForm2 *editor = NewestEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Comment(), huge);
+    EXPECT_LE(editor->edComment->text().size(), editor->edComment->maxLength());
+    EXPECT_TRUE(editor->edComment->text().startsWith(QStringLiteral("試験xxx")));
+    EXPECT_TRUE(editor->edComment->text().endsWith(u'…'));
+    Ok(editor);
+    EXPECT_EQ(Ini().ReadString(QStringLiteral("Target1"), QStringLiteral("Comment"), QString()), huge);
+    EXPECT_EQ(Form->FSlotComments[0], huge);
+
+    // Edited, it is what was typed.
+    Form->mnuSetTarget_2->trigger();
+    editor = NewestEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->edComment->setText(editor->edComment->text().left(2));
+    Ok(editor);
+    EXPECT_EQ(Ini().ReadString(QStringLiteral("Target2"), QStringLiteral("Comment"), QString()),
+              QStringLiteral("試験"));
+}
+
 TEST_F(SlotCommandsTest, TwoEditorsForOneSlotAreIndependentAndTheLastOkWins)
 {
     Register(1, QStringLiteral("one"), QStringLiteral("2030/1/1 1:1:1"));

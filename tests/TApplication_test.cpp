@@ -42,7 +42,7 @@ TEST(ErrorDisplay, GuardedHandlerReportsAndTheLoopGoesOn)
         throw std::runtime_error("boom");
     }));
     timer.start(1);
-    QTRY_VERIFY(ticks >= 2);
+    EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 2; }));
     timer.stop();
     EXPECT_GE(sink.Boxes.size(), 2u);
     EXPECT_EQ(sink.Boxes[0].Text, QStringLiteral("boom."));

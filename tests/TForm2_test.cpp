@@ -158,6 +158,37 @@ TEST_F(TForm2Test, OpensCentredWithTheFocusInTheCommentAndTabsThroughTheFields)
     }
 }
 
+TEST_F(TForm2Test, AFieldTakingTheFocusFromTheKeyboardHasItsTextSelected)
+{
+    WriteIni("[Target1]\nComment=Exam\nDate=2030/5/6 7:8:9\n");
+    Form->mnuSetTarget_1->trigger();  // opened and filled as the menu does
+    TForm2 *editor = Form2;
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_EQ(editor->focusWidget(), editor->edComment);
+    EXPECT_EQ(editor->edComment->selectedText(), QStringLiteral("Exam"));
+    QTest::keyClicks(editor->edComment, QStringLiteral("Test"));
+    EXPECT_EQ(editor->edComment->text(), QStringLiteral("Test"));  // typing replaced it
+
+    QTest::keyClick(editor->edComment, Qt::Key_Tab);
+    EXPECT_EQ(editor->edYear->selectedText(), QStringLiteral("2030"));
+    QTest::keyClick(editor->edYear, Qt::Key_Backtab);
+    EXPECT_EQ(editor->edComment->selectedText(), QStringLiteral("Test"));
+
+    // A click puts the caret where it lands; coming back to the window keeps
+    // the field as it was left.
+    QTest::mouseClick(editor->edMonth, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), editor->edMonth);
+    EXPECT_FALSE(editor->edMonth->hasSelectedText());
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    EXPECT_EQ(QApplication::focusWidget(), editor->edMonth);
+    EXPECT_FALSE(editor->edMonth->hasSelectedText());
+}
+
 TEST_F(TForm2Test, EnterClicksCancelUnlessOkHasTheFocusAndEscapeDoesNothing)
 {
     const struct { const char *name; int key; QPushButton *TForm2::*focus; bool closes; bool writes; } cases[] = {

@@ -1,9 +1,11 @@
 #include "controls/TSpeedButtonEx.h"
 #include "platform/ComponentPalette.h"
+#include "platform/DisplayText.h"
 
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -207,11 +209,13 @@ TEST_F(SpeedButtonGroup, RightClickWithoutAPopupMenuIsHarmless)
     EXPECT_EQ(ClickCounts(), (std::array<int, 3>{0, 0, 0}));
 }
 
+// The tooltip's text as Qt draws it (as rich text when it looks like markup).
 QString ToolTipFor(TSpeedButton *button)
 {
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(button, &help);
-    return QToolTip::text();
+    const QString tip = QToolTip::text();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
 }
 
 TEST_F(SpeedButtonGroup, ToolTipShowsTheHintUpToItsFirstBar)
@@ -229,6 +233,7 @@ TEST_F(SpeedButtonGroup, ToolTipShowsTheHintUpToItsFirstBar)
         {"hidden", false, ""},
         {"未設定", true, "未設定"},
         {"short|long|more", true, "short"},
+        {"<b>Exam</b> &amp; x|more", true, "<b>Exam</b> &amp; x"},
         {"comment", true, "comment"},
     };
     for (const Case &c : cases) {
@@ -237,6 +242,13 @@ TEST_F(SpeedButtonGroup, ToolTipShowsTheHintUpToItsFirstBar)
         Buttons[0]->SetShowHint(c.ShowHint);
         EXPECT_EQ(ToolTipFor(Buttons[0]), QString::fromUtf8(c.Shown));
     }
+
+    // A huge hint shows cut, ending in an ellipsis.
+    Buttons[0]->SetHint(QString(1 << 20, u'x') + QStringLiteral("|long"));
+    const QString shown = ToolTipFor(Buttons[0]);
+    EXPECT_EQ(shown.size(), LineDisplayLimit);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("xxx")));
+    EXPECT_TRUE(shown.endsWith(u'…'));
 }
 
 TEST_F(SpeedButtonGroup, EmptyHintHidesAShownToolTip)
@@ -248,7 +260,7 @@ TEST_F(SpeedButtonGroup, EmptyHintHidesAShownToolTip)
     Buttons[0]->SetHint(QString());
     ToolTipFor(Buttons[0]);
     // Qt hides a tooltip on its own short timer.
-    QTRY_VERIFY(!QToolTip::isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
 }
 
 TEST(SpeedButtonEx, RegistersOnThePaletteVelk)

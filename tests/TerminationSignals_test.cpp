@@ -21,7 +21,7 @@ TEST_F(TerminationSignalsTest, EachSignalClosesTheWindowWhichSavesItsState)
         QSignalSpy received(&termination, &TerminationSignals::Received);
 
         ASSERT_EQ(std::raise(signalNumber), 0);
-        QTRY_COMPARE(received.count(), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&received] { return received.count() == 1; })) << signalNumber;
         EXPECT_EQ(received[0][0].toInt(), signalNumber);
         EXPECT_FALSE(form->isVisible()) << signalNumber;
         EXPECT_EQ(IniLines().size(), 10) << signalNumber;
@@ -39,7 +39,7 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
     QSignalSpy received(&termination, &TerminationSignals::Received);
 
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    QTRY_COMPARE(received.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&received] { return received.count() == 1; }));
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(errors.Boxes.size(), 1u);
     EXPECT_EQ(errors.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
@@ -50,6 +50,33 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
     EXPECT_EQ(loop.exec(), 0);
     EXPECT_EQ(errors.Boxes.size(), 1u);
+    EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
+}
+
+TEST_F(TerminationSignalsTest, ASecondSignalWhileTheErrorBoxIsOpenEndsTheProgram)
+{
+    WriteIni("[Window]\nTop=1\n");
+    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // The error box, as a modal box is: a nested event loop that runs until
+    // the box is closed (here: only by the program ending, or a time-out).
+    int boxes = 0;
+    const MessageBoxSink previous = TApplication::SetMessageBoxSink([&boxes](const MessageBoxRequest &) {
+        ++boxes;
+        QEventLoop box;
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QTimer::singleShot(5000, &box, [&box] { box.exit(1); });
+        box.exec();
+    });
+    const auto form = OpenForm();
+    form->show();
+    TerminationSignals termination(form.get());
+
+    QEventLoop program;
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, &program, [&program] { program.exit(1); });
+    EXPECT_EQ(program.exec(), 0);
+    TApplication::SetMessageBoxSink(previous);
+    EXPECT_EQ(boxes, 1);
     EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
 }
 

@@ -26,8 +26,8 @@ done
 xdotool windowfocus --sync "$editor"
 sleep 0.3
 
-# The focus starts in the comment field; Tab selects each next field's text.
-xdotool key ctrl+a
+# The focus starts in the comment field with its text ("???") selected, so
+# typing replaces it; Tab selects each next field's text.
 xdotool type --delay 100 "Exam 試験"
 for part in 2031 5 6 7 8 9; do
     xdotool key Tab

@@ -53,6 +53,42 @@ start_x() {
     fail "Xvfb did not start"
 }
 
+# Starts a headless Wayland compositor (weston) on a socket of its own, in a
+# private runtime directory, and points Qt at it instead of X.
+start_weston() {
+    export XDG_RUNTIME_DIR="$E2E_DIR/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    local socket="vespera-e2e-$$"
+    weston --backend=headless-backend.so --socket="$socket" --idle-time=0 \
+        >"$E2E_DIR/weston.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 100); do
+        if [ -S "$XDG_RUNTIME_DIR/$socket" ]; then
+            export WAYLAND_DISPLAY="$socket"
+            export QT_QPA_PLATFORM=wayland
+            unset DISPLAY
+            return 0
+        fi
+        sleep 0.1
+    done
+    cat "$E2E_DIR/weston.log" >&2
+    fail "weston did not start"
+}
+
+# Starts the clock under Wayland and waits until the compositor has
+# configured its window (Wayland windows cannot be looked up from outside).
+start_clock_wayland() {
+    WAYLAND_DEBUG=client "$E2E_DIR/Vespera" >"$E2E_DIR/clock.log" 2>&1 &
+    CLOCK_PID=$!
+    E2E_PIDS+=("$CLOCK_PID")
+    for _ in $(seq 100); do
+        grep -q 'xdg_surface@[0-9]*\.ack_configure' "$E2E_DIR/clock.log" && { sleep 0.5; return 0; }
+        kill -0 "$CLOCK_PID" 2>/dev/null || fail "the clock ended at start-up"
+        sleep 0.1
+    done
+    fail "the clock's window was not configured by the compositor"
+}
+
 start_window_manager() {
     openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
@@ -83,8 +119,11 @@ wait_window() {
 }
 
 # Starts the clock and waits for its main window; sets CLOCK_PID and CLOCK_WID.
+# E2E_RUNNER, when set, is a command line the clock runs under (it must exec
+# the clock, so that CLOCK_PID is the clock's).
+E2E_RUNNER=()
 start_clock() {
-    "$E2E_DIR/Vespera" >"$E2E_DIR/clock.log" 2>&1 &
+    "${E2E_RUNNER[@]}" "$E2E_DIR/Vespera" >"$E2E_DIR/clock.log" 2>&1 &
     CLOCK_PID=$!
     E2E_PIDS+=("$CLOCK_PID")
     CLOCK_WID="$(wait_window Tallyra)"
