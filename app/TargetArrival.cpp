@@ -1,5 +1,6 @@
 #include "app/TargetArrival.h"
 
+#include "platform/DisplayText.h"
 #include "platform/HintTracker.h"
 
 #include <QApplication>
@@ -33,7 +34,7 @@ void TargetArrival::Tick(int activeTarget, const QString &comment, const QString
 
 void TargetArrival::Announce(const QString &comment, TDateTime target)
 {
-    const QString shown = ShortHint(comment);
+    const QString shown = CutForDisplay(ShortHint(comment));
     FNotifier.Send({ProgramName, ProgramIcon, ProgramIcon, shown.trimmed().isEmpty() ? ProgramName : shown,
                     FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), target) + QStringLiteral(" になりました")});
     // Marks the window in the task bar until the user looks at it; nothing

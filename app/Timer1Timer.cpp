@@ -24,11 +24,12 @@ bool SetCaption(QLabel *label, const QString &text)
 
 void TForm1::Timer1Timer(QObject *)
 {
-    FTargetArrival.Tick(FActiveTarget, FActiveComment, FActiveDate, Now());  // sees every tick, bad Dates too
+    const TDateTime now = Now();
+    FTargetArrival.Tick(FActiveTarget, FActiveComment, FActiveDate, now);  // sees every tick, bad Dates too
     const CountdownInput input{FActiveTarget, FActiveComment, FActiveDate, FTargetMode, FRemainderMode};
     CountdownTexts texts;
     try {
-        texts = Countdown(input, Now());
+        texts = Countdown(input, now);
     } catch (const EConvertError &) {
         // The same text fails on every tick; its error box is modal and keeps
         // the ticks coming. Report it once, and again only for another slot
