@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QRandomGenerator>
 #include <cerrno>
 #include <dirent.h>
@@ -12,29 +14,6 @@ namespace {
 constexpr int MaxLinkDepth = 40;
 constexpr qsizetype RandomPartLength = 6;
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : FFd(fd) {}
-    ~Descriptor() { Close(); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int Get() const { return FFd; }
-    void Reset(int fd)
-    {
-        Close();
-        FFd = fd;
-    }
-    bool Close()
-    {
-        const int fd = FFd;
-        FFd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int FFd;
-};
 
 QByteArray DirectoryOf(const QByteArray &path)
 {
@@ -85,7 +64,7 @@ int CreateTemporary(const QByteArray &target, QByteArray &name)
 
 void SyncDirectory(const QByteArray &directory)
 {
-    const Descriptor fd(::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor fd(::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.Get() >= 0)
         ::fsync(fd.Get());  // some file systems cannot; the rename stands all the same
 }
@@ -107,7 +86,7 @@ void RemoveLeftovers(const QByteArray &target)
 
 bool WriteInPlace(const QByteArray &target, const QByteArray &contents, const QByteArray &current)
 {
-    const Descriptor fd(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const FileDescriptor fd(::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
@@ -170,7 +149,7 @@ bool ReplaceFileContents(const QByteArray &target, const QByteArray &contents, c
         return false;
 
     QByteArray temporary;
-    Descriptor fd(CreateTemporary(target, temporary));
+    FileDescriptor fd(CreateTemporary(target, temporary));
     if (fd.Get() < 0)
         return exists && MayWriteInPlace(errno) && WriteInPlace(target, contents, current);
 

@@ -56,24 +56,32 @@ TextEncoding UnitEncoding(const QByteArray &bom)
 
 } // namespace
 
-IniDocument IniDocument::Parse(const QByteArray &bytes)
+IniDocument::Form IniDocument::DetectForm(QByteArrayView bytes, QByteArray &bom)
 {
-    IniDocument document;
-    if (bytes.startsWith(Utf32LeBom) || bytes.startsWith(Utf32BeBom)) {
-        document.FForm = Form::Unsupported;
-        document.FUnsupported = bytes;
-        return document;
-    }
-    for (const QByteArray *bom : {&Utf16LeBom, &Utf16BeBom, &Utf8Bom}) {
-        if (bytes.startsWith(*bom)) {
-            document.FBom = *bom;
+    bom.clear();
+    if (bytes.startsWith(Utf32LeBom) || bytes.startsWith(Utf32BeBom))
+        return Form::Unsupported;
+    for (const QByteArray *mark : {&Utf16LeBom, &Utf16BeBom, &Utf8Bom}) {
+        if (bytes.startsWith(*mark)) {
+            bom = *mark;
             break;
         }
     }
+    const TextEncoding encoding = UnitEncoding(bom);
+    return encoding == TextEncoding::Utf16Le   ? Form::Utf16Le
+           : encoding == TextEncoding::Utf16Be ? Form::Utf16Be
+                                               : Form::Bytes;
+}
+
+IniDocument IniDocument::Parse(const QByteArray &bytes)
+{
+    IniDocument document;
+    document.FForm = DetectForm(bytes, document.FBom);
+    if (document.FForm == Form::Unsupported) {
+        document.FUnsupported = bytes;
+        return document;
+    }
     const TextEncoding encoding = UnitEncoding(document.FBom);
-    document.FForm = encoding == TextEncoding::Utf16Le   ? Form::Utf16Le
-                     : encoding == TextEncoding::Utf16Be ? Form::Utf16Be
-                                                         : Form::Bytes;
 
     // Lines are cut at the code units LF and CR, one or two bytes wide.
     const QByteArrayView body = QByteArrayView(bytes).sliced(document.FBom.size());
@@ -279,11 +287,28 @@ bool IniDocument::ReadsTheSameWithBom() const
     return true;
 }
 
+QByteArray IniDocument::Unit(char c) const
+{
+    switch (FForm) {
+    case Form::Utf16Le:
+        return QByteArray(1, c) + '\0';
+    case Form::Utf16Be:
+        return '\0' + QByteArray(1, c);
+    default:
+        return QByteArray(1, c);
+    }
+}
+
 void IniDocument::InsertLine(qsizetype index, Line line)
 {
-    const QByteArray end = NewLineEnd();
+    QByteArray end = NewLineEnd();
     if (index > 0 && FLines[index - 1].End.isEmpty())
         FLines[index - 1].End = end;
+    // A lone CR before an empty line would read as one CRLF with it, and
+    // that empty line would be gone.
+    if (end == Unit('\r') && index < qsizetype(FLines.size()) && FLines[index].Text.isEmpty()
+        && FLines[index].End.startsWith(Unit('\n')))
+        end += Unit('\n');
     line.End = end;
     FLines.insert(FLines.begin() + index, std::move(line));
 }
@@ -353,7 +378,13 @@ IniDocument::Erase IniDocument::EraseSection(const QString &section)
     qsizetype i = 0;
     while (i < qsizetype(FLines.size())) {
         if (FLines[i].LineKind == Kind::Section && IniNamesEqual(FLines[i].Name, wanted)) {
+            const qsizetype keptBefore = qsizetype(kept.size()) - 1;
             i = EndOfKeys(i);
+            // Empty lines that a lone CR before the section would now join
+            // (reading as one CRLF) go with it.
+            while (keptBefore >= 0 && kept[keptBefore].End == Unit('\r') && i < qsizetype(FLines.size())
+                   && FLines[i].Text.isEmpty() && FLines[i].End.startsWith(Unit('\n')))
+                ++i;
             erased = true;
             continue;
         }
@@ -363,11 +394,15 @@ IniDocument::Erase IniDocument::EraseSection(const QString &section)
     if (!erased)
         return Erase::NoSuchSection;
     std::swap(FLines, kept);
-    // A first line that now starts with the bytes of a UTF-8 BOM would be
-    // taken for one and lose them: a BOM in front keeps them, if it changes
-    // the reading of no line.
-    if (FForm == Form::Bytes && FBom.isEmpty() && !FLines.empty() && FLines.front().Text.startsWith(Utf8Bom)) {
-        if (!ReadsTheSameWithBom()) {
+    // A first line that now starts with the bytes of a byte-order mark would
+    // be taken for one. In a file without a mark, a UTF-8 BOM in front keeps
+    // them, if it changes the reading of no line.
+    QByteArray start = FBom;
+    for (qsizetype line = 0; line < qsizetype(FLines.size()) && start.size() < Utf32LeBom.size(); ++line)
+        start += FLines[line].Text + FLines[line].End;
+    QByteArray bom;
+    if (DetectForm(start, bom) != FForm || bom != FBom) {
+        if (FForm != Form::Bytes || !FBom.isEmpty() || !ReadsTheSameWithBom()) {
             std::swap(FLines, kept);
             return Erase::Refused;
         }

@@ -59,7 +59,8 @@ public:
     enum class Erase { Erased, NoSuchSection, Refused };
     // Removes every section of that name: the header, its keys and the lines
     // between them. Blank and comment lines after its last key stay, as they
-    // stand before the next section.
+    // stand before the next section (but for empty lines that a lone CR line
+    // end before the section would join into one CRLF).
     [[nodiscard]] Erase EraseSection(const QString &section);
 
     // Why a name or value cannot be stored, or nothing when it can. The
@@ -84,6 +85,9 @@ private:
 
     IniDocument() = default;
 
+    // The form that a file starting with these bytes has, and its mark.
+    static Form DetectForm(QByteArrayView bytes, QByteArray &bom);
+
     // Reads the line's bytes into its Decoded, Encoding, LineKind and Name.
     void Read(Line &line, IniLineDecoder &decoder) const;
     // A line of the text in the encoding, if it reads back as that text. With
@@ -107,6 +111,8 @@ private:
     // Index after the last key line of the section starting at header.
     qsizetype EndOfKeys(qsizetype header) const;
     QByteArray NewLineEnd() const;
+    // The code unit of an ASCII character in the file's form.
+    QByteArray Unit(char c) const;
     // Inserts the line, giving it the file's line end (and one to a last
     // line before it that has none).
     void InsertLine(qsizetype index, Line line);

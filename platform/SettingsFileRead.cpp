@@ -1,5 +1,7 @@
 #include "platform/SettingsFileRead.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -12,22 +14,6 @@ bool SameTime(const timespec &a, const timespec &b)
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : FFd(fd) {}
-    ~Descriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int Get() const { return FFd; }
-
-private:
-    int FFd;
-};
 
 } // namespace
 
@@ -69,7 +55,7 @@ SettingsFileContents ReadSettingsFile(const QByteArray &path)
         return contents;
     // O_NONBLOCK: should a FIFO take the file's place after the check above,
     // the open must not wait for a writer.
-    const Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat status {};
     if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !IsSettingsFile(status))
         return contents;

@@ -133,6 +133,9 @@ TEST(IniDocument, WritesEachLineInAnEncodingThatReadsBackAndLeavesOtherLinesAlon
         {"utf-16 le", Utf16(u"[A]\r\nx=誕生日\r\n", false), "A", "x", u"😀 café"_s, Utf16(u"[A]\r\nx=😀 café\r\n", false)},
         {"utf-16 be", Utf16(u"[A]\nx=1", true), "B", "y", u"ﾃｽ"_s, Utf16(u"[A]\nx=1\n[B]\ny=ﾃｽ\n", true)},
         {"utf-16 without line ends", Utf16(u"[A]", false), "A", "y", u"1"_s, Utf16(u"[A]\r\ny=1\r\n", false)},
+        // A lone CR (the first line's end) before an empty LF line would
+        // join it into one CRLF: the new line ends in CRLF instead.
+        {"lone cr", "[A]\rk=1\n\n[B]\r", "A", "j", "2", "[A]\rk=1\nj=2\r\n\n[B]\r"},
         {"utf-32 is never written", QByteArray("\xFF\xFE\0\0[\0\0\0", 8), "A", "y", "1", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -173,4 +176,12 @@ TEST(IniDocument, AnEraseThatUncoversBomBytesKeepsThemWithABom)
     IniDocument refused = IniDocument::Parse(ambiguous);
     EXPECT_EQ(refused.EraseSection("S"), IniDocument::Erase::Refused);
     EXPECT_EQ(refused.Serialize(), ambiguous);
+}
+
+TEST(IniDocument, AnEraseLeavesNoLoneCrBeforeAnEmptyLine)
+{
+    // "a\r" then "\n" would read as one line "a" with a CRLF end.
+    IniDocument document = IniDocument::Parse("a\r[S]\nk=1\n\n\n[T]\r");
+    EXPECT_EQ(document.EraseSection("S"), IniDocument::Erase::Erased);
+    EXPECT_EQ(document.Serialize(), "a\r[T]\r");
 }

@@ -2,6 +2,7 @@
 // erases its section: every read must survive any input, a written value must
 // read back unchanged, and no other value may change on the way.
 
+#include "platform/Exception.h"
 #include "platform/TIniFile.h"
 
 #include <QByteArray>
@@ -91,6 +92,14 @@ std::pair<QString, QString> NamesFromInput(const QByteArray &bytes)
     return {section, key};
 }
 
+bool IsAscii(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 struct Probe
 {
     QString Section;
@@ -170,14 +179,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString key = !inputKey.isEmpty() && (choice & 2) ? inputKey : QStringLiteral("Comment");
         const QString &value = Values[choice % std::size(Values)];
 
-        ini.WriteString(section, key, value);
+        try {
+            ini.WriteString(section, key, value);
+        } catch (const EIniFileException &) {
+            // A file that no line form can take this text in (a key whose
+            // name would read differently, a UTF-32 or cut UTF-16 file)
+            // refuses the write and stays as it was.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+                Fail("a refused write changed the file");
+            const bool oddForm = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+                                 || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+            if (!oddForm && IsAscii(section + key + value))
+                Fail("a write of ASCII text was refused:", section + u'/' + key);
+            return 0;
+        }
         if (const QString back = ini.ReadString(section, key, Missing); back != value)
             Fail("a written value read back differently:", section + u'/' + key + QStringLiteral(" «") + back + u'»');
         if (!ini.SectionExists(section))
             Fail("a section just written does not exist:", section);
         ExpectUnchanged(ini, probes, section, key, "a write changed another value:");
 
-        ini.EraseSection(section);
+        const QByteArray written = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        try {
+            ini.EraseSection(section);
+        } catch (const EIniFileException &) {
+            // Refused only where the erase would uncover the bytes of a
+            // byte-order mark that no mark in front can keep.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != written)
+                Fail("a refused erase changed the file");
+            return 0;
+        }
         if (ini.SectionExists(section))
             Fail("an erased section still exists:", section);
         if (ini.ReadString(section, key, Missing) != Missing)

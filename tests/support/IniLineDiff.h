@@ -96,8 +96,9 @@ inline QString BomProblem(const Lines &before, const Lines &after)
     return QStringLiteral("the byte-order mark changed");
 }
 
-// Empty when after is before with one key line's value changed, or with one
-// or two lines added at one place (the line before them may gain a line end).
+// Empty when after is before with one key line's value changed (or written
+// again as it was), or with one or two lines added at one place (the line
+// before them may gain a line end).
 inline QString WriteProblem(const QByteArray &beforeBytes, const QByteArray &afterBytes)
 {
     const Lines before = Split(beforeBytes), after = Split(afterBytes);
@@ -117,7 +118,7 @@ inline QString WriteProblem(const QByteArray &beforeBytes, const QByteArray &aft
             return {};
         return QStringLiteral("a line changed before its \"=\"");
     }
-    if (removed == 0 && (added == 1 || added == 2))
+    if (removed == 0 && added <= 2)  // none: the value was already there
         return {};
     // The last line, without a line end, gained one before the new lines.
     if (removed == 1 && prefix + 1 == b.size() && (added == 2 || added == 3) && a[prefix].startsWith(b[prefix])
