@@ -7,8 +7,8 @@
 // second line, or all), so that all encodings and mixed files are reached.
 
 #include "platform/IniDocument.h"
-#include "platform/IniLineReading.h"
 #include "platform/TextCodec.h"
+#include "tests/fuzz/IniFuzzNames.h"
 #include "tests/support/IniLineDiff.h"
 
 #include <QByteArray>
@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+using namespace IniFuzz;
 
 namespace {
 
@@ -67,50 +69,6 @@ QByteArray Input(const uint8_t *data, size_t size)
     }
 }
 
-bool UsableName(const QString &name)
-{
-    if (name.isEmpty() || name != name.trimmed())
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 0x20 || c == QChar::ReplacementCharacter || c == u'[' || c == u']' || c == u'='
-            || c == u';')
-            return false;
-    return true;
-}
-
-// The first section and key names of the file, read line by line the way
-// the file's encoding says.
-std::pair<QString, QString> NamesOf(const QByteArray &bytes)
-{
-    const IniLineDiff::Lines lines = IniLineDiff::Split(bytes);
-    IniLineReader reader(lines.Bom == "\xEF\xBB\xBF");
-    TextCodec utf16(lines.BigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
-    QString section, key;
-    for (const QByteArray &line : lines.Items) {
-        const QString text = (lines.Width == 2 ? utf16.Decode(line) : reader.Read(line).Text).trimmed();
-        if (section.isEmpty()) {
-            if (text.startsWith(u'[') && text.indexOf(u']') > 1)
-                section = text.mid(1, text.indexOf(u']') - 1);
-            if (!UsableName(section))
-                section.clear();
-        } else if (const qsizetype equals = text.indexOf(u'='); equals > 0) {
-            key = text.left(equals).trimmed();
-            if (UsableName(key))
-                break;
-            key.clear();
-        }
-    }
-    return {section, key};
-}
-
-bool IsAscii(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 const QString Values[] = {
     QStringLiteral("2000/1/2 3:4:5"), QStringLiteral("誕生日"),     QStringLiteral("ﾃｽ"),
     QStringLiteral("ﾄｷﾒｷ"),           QStringLiteral("テスト試験"), QStringLiteral("café"),
@@ -124,18 +82,6 @@ struct Probe
     QString Key;
     std::optional<QString> Value;
 };
-
-// Names match ignoring ASCII case only.
-bool SameName(const QString &a, const QString &b)
-{
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (lower(a[i].unicode()) != lower(b[i].unicode()))
-            return false;
-    return true;
-}
 
 void ExpectOthersUnchanged(const IniDocument &document, const QList<Probe> &probes, const QString &section,
                            const QString &key, const char *after)

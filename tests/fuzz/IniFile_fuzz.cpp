@@ -4,6 +4,7 @@
 
 #include "platform/Exception.h"
 #include "platform/TIniFile.h"
+#include "tests/fuzz/IniFuzzNames.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <exception>
 #include <utility>
+
+using namespace IniFuzz;
 
 namespace {
 
@@ -38,66 +41,6 @@ const QString &SettingsPath()
     if (!directory.isValid())
         Fail("cannot make a temporary directory");
     return path;
-}
-
-// Names match ignoring ASCII case only (kept apart from the code under test,
-// so that a fault in its matching shows).
-bool SameName(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        if (lower(x) != lower(y))
-            return false;
-    }
-    return true;
-}
-
-// A name taken from the input that a write may use and a read must find
-// again: no line breaks or controls, no INI syntax, no blanks at the ends.
-bool UsableName(const QString &name)
-{
-    if (name.isEmpty() || name.front().isSpace() || name.back().isSpace())
-        return false;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter
-            || c == u'[' || c == u']' || c == u'=' || c == u';')
-            return false;
-    }
-    return true;
-}
-
-// The first "[section]" of the input and the first "key=" line after it.
-std::pair<QString, QString> NamesFromInput(const QByteArray &bytes)
-{
-    QString section, key;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (section.isEmpty()) {
-            const qsizetype close = line.indexOf(']');
-            if (line.startsWith('[') && close > 1)
-                section = QString::fromUtf8(line.mid(1, close - 1));
-            if (!UsableName(section))
-                section.clear();
-        } else if (const qsizetype equals = line.indexOf('='); equals > 0) {
-            key = QString::fromUtf8(line.left(equals));
-            if (UsableName(key))
-                break;
-            key.clear();
-        }
-    }
-    return {section, key};
-}
-
-bool IsAscii(const QString &text)
-{
-    for (const QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
 }
 
 struct Probe
@@ -156,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Fail("cannot write the input file");
     }
 
-    const auto [inputSection, inputKey] = NamesFromInput(bytes);
+    const auto [inputSection, inputKey] = NamesOf(bytes);
     QList<Probe> probes = {
         {QStringLiteral("Window"), QStringLiteral("Top"), {}},
         {QStringLiteral("window"), QStringLiteral("MenuHide"), {}},
