@@ -18,8 +18,9 @@ QString MakeFile(const QTemporaryDir &directory, qsizetype size)
                                       "[Common]\nActiveTarget=3\nTargetMode=1\nRemainderMode=12\n"
                                       "[Target3]\nComment=試験\nDate=2000/1/2 9:0:0\n")
                            .toUtf8();
-    while (bytes.size() < size)
-        bytes += QStringLiteral("; 手で書いたメモ ﾃｽﾄ\n").toUtf8();
+    const QByteArray padding = QStringLiteral("; 手で書いたメモ ﾃｽﾄ\n").toUtf8();
+    while (bytes.size() + padding.size() <= size)  // 16 MiB is the most that is read
+        bytes += padding;
     const QString path = directory.filePath(QStringLiteral("Vespera.ini"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
