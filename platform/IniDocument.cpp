@@ -2,6 +2,8 @@
 
 #include "platform/IniValueForms.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
@@ -26,11 +28,16 @@ QString Quoted(const QString &text)
 class IniLineDecoder
 {
 public:
-    IniLineDecoder(TextEncoding encoding, bool utf8Bom) : FReader(utf8Bom), FCodec(encoding) {}
+    IniLineDecoder(TextEncoding encoding, IniFileContext context) : FReader(context), FCodec(encoding) {}
+
+    bool IsUtf16() const
+    {
+        return FCodec.Encoding() == TextEncoding::Utf16Le || FCodec.Encoding() == TextEncoding::Utf16Be;
+    }
 
     LineReading Read(QByteArrayView bytes)
     {
-        if (FCodec.Encoding() == TextEncoding::Utf16Le || FCodec.Encoding() == TextEncoding::Utf16Be) {
+        if (IsUtf16()) {
             bool clean = false;
             QString text = FCodec.Decode(bytes, &clean);
             return {std::move(text), clean ? LineEncoding::Utf8 : LineEncoding::Undecodable};
@@ -94,7 +101,6 @@ IniDocument IniDocument::Parse(const QByteArray &bytes)
         const auto first = static_cast<unsigned char>(body[pos]), second = static_cast<unsigned char>(body[pos + 1]);
         return document.FForm == Form::Utf16Be ? (first << 8) | second : (second << 8) | first;
     };
-    IniLineDecoder decoder(encoding, document.FBom == Utf8Bom);
     qsizetype start = 0;
     while (start < body.size()) {
         qsizetype end = start;
@@ -112,18 +118,32 @@ IniDocument IniDocument::Parse(const QByteArray &bytes)
                 next += width;
             line.End = body.sliced(end, next - end).toByteArray();
         }
-        document.Read(line, decoder);
         document.FLines.push_back(std::move(line));
         start = next;
+    }
+
+    if (document.FForm == Form::Bytes) {
+        std::vector<QByteArrayView> texts;
+        texts.reserve(document.FLines.size());
+        for (const Line &line : document.FLines)
+            texts.push_back(line.Text);
+        std::vector<LineReading> readings = ReadIniLines(texts, document.FBom == Utf8Bom);
+        for (size_t i = 0; i < readings.size(); ++i)
+            Take(document.FLines[i], std::move(readings[i]));
+    } else {
+        IniLineDecoder decoder(encoding, {});
+        for (Line &line : document.FLines)
+            Take(line, decoder.Read(line.Text));
     }
     return document;
 }
 
-void IniDocument::Read(Line &line, IniLineDecoder &decoder) const
+void IniDocument::Take(Line &line, LineReading reading)
 {
-    LineReading reading = decoder.Read(line.Text);
     line.Decoded = std::move(reading.Text);
     line.Encoding = reading.Encoding;
+    line.Evidence = reading.Evidence;
+    line.DependsOnFile = reading.DependsOnFile;
     line.LineKind = Kind::Other;
     line.Name.clear();
 
@@ -252,8 +272,8 @@ std::vector<TextEncoding> IniDocument::LineEncodings() const
     return {TextEncoding::Utf8, TextEncoding::Cp932};
 }
 
-std::optional<IniDocument::Line> IniDocument::Compose(const Line *kept, const QString &text, TextEncoding encoding,
-                                                      IniLineDecoder &decoder) const
+std::optional<IniDocument::Written> IniDocument::Compose(const Line *kept, const QString &text,
+                                                         TextEncoding encoding) const
 {
     TextCodec codec(encoding);
     const std::optional<QByteArray> bytes = codec.Encode(text);
@@ -272,17 +292,28 @@ std::optional<IniDocument::Line> IniDocument::Compose(const Line *kept, const QS
         wanted = kept->Decoded.left(equals + 1) + text;
     }
     line.Text += *bytes;
-    Read(line, decoder);
-    if (line.Decoded != wanted || line.Encoding == LineEncoding::Undecodable)
-        return std::nullopt;
-    return line;
+    return Written{std::move(line), std::move(wanted)};
 }
 
-bool IniDocument::ReadsTheSameWithBom() const
+WriterEvidenceCount IniDocument::Evidence(const std::vector<Line> &lines)
 {
-    IniLineDecoder decoder(TextEncoding::Utf8, true);
-    for (const Line &line : FLines)
-        if (decoder.Read(line.Text).Text != line.Decoded)
+    WriterEvidenceCount evidence;
+    for (const Line &line : lines)
+        evidence.Add(line.Evidence);
+    return evidence;
+}
+
+IniFileContext IniDocument::Context() const
+{
+    return {FBom == Utf8Bom, Evidence(FLines).Utf8Evidence()};
+}
+
+bool IniDocument::ReadsTheSameIn(const std::vector<Line> &lines, IniFileContext context, qsizetype skip) const
+{
+    // Only ambiguous and undecodable lines can read otherwise.
+    IniLineDecoder decoder(UnitEncoding(FBom), context);
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i)
+        if (i != skip && lines[i].DependsOnFile && decoder.Read(lines[i].Text).Text != lines[i].Decoded)
             return false;
     return true;
 }
@@ -324,27 +355,45 @@ bool IniDocument::TrySetValue(const QString &section, const QString &key, const 
         && FLines[insertAt - 1].Text.size() % 2)
         return false;
 
-    IniLineDecoder decoder(UnitEncoding(FBom), utf8Bom);
+    // The evidence of the lines that stay, and how they read now.
+    WriterEvidenceCount kept = Evidence(FLines);
+    const IniFileContext now{FBom == Utf8Bom, kept.Utf8Evidence()};
+    if (keyIndex >= 0)
+        kept.Add(FLines[keyIndex].Evidence, -1);
+    IniLineDecoder probe(UnitEncoding(FBom), {utf8Bom, false});
+
     for (const TextEncoding encoding : LineEncodings()) {
+        // The key line, after a header where the section is new.
+        std::vector<std::optional<Written>> written;
         if (keyIndex >= 0) {
-            std::optional<Line> line = Compose(&FLines[keyIndex], stored, encoding, decoder);
-            if (!line)
-                continue;
-            FLines[keyIndex] = std::move(*line);
+            written.push_back(Compose(&FLines[keyIndex], stored, encoding));
+        } else {
+            if (headerIndex < 0)
+                written.push_back(Compose(nullptr, u'[' + section + u']', encoding));
+            written.push_back(Compose(nullptr, key + u'=' + stored, encoding));
+        }
+        if (std::any_of(written.begin(), written.end(), [](const auto &w) { return !w; }))
+            continue;
+        // The new lines' bytes may change how ambiguous lines read.
+        WriterEvidenceCount evidence = kept;
+        for (const auto &w : written)
+            evidence.Add(probe.Read(w->NewLine.Text).Evidence);
+        const IniFileContext context{utf8Bom, evidence.Utf8Evidence()};
+        IniLineDecoder decoder(UnitEncoding(FBom), context);
+        bool readsBack = true;
+        for (auto &w : written) {
+            Take(w->NewLine, decoder.Read(w->NewLine.Text));
+            readsBack = readsBack && w->NewLine.Decoded == w->Wanted && w->NewLine.Encoding != LineEncoding::Undecodable;
+        }
+        if (!readsBack || (context != now && !ReadsTheSameIn(FLines, context, keyIndex)))
+            continue;
+
+        if (keyIndex >= 0) {
+            FLines[keyIndex] = std::move(written.front()->NewLine);
             return true;
         }
-        std::optional<Line> keyLine = Compose(nullptr, key + u'=' + stored, encoding, decoder);
-        if (!keyLine)
-            continue;
-        if (headerIndex >= 0) {
-            InsertLine(insertAt, std::move(*keyLine));
-            return true;
-        }
-        std::optional<Line> header = Compose(nullptr, u'[' + section + u']', encoding, decoder);
-        if (!header)
-            continue;
-        InsertLine(insertAt, std::move(*header));
-        InsertLine(insertAt + 1, std::move(*keyLine));
+        for (qsizetype i = 0; i < qsizetype(written.size()); ++i)
+            InsertLine(insertAt + i, std::move(written[i]->NewLine));
         return true;
     }
     return false;
@@ -361,7 +410,7 @@ bool IniDocument::SetValue(const QString &section, const QString &key, const QSt
         return true;
     // A UTF-8 BOM lets UTF-8 lines read as such whatever else they could be,
     // if it changes the reading of no line already there.
-    if (FForm != Form::Bytes || !FBom.isEmpty() || !ReadsTheSameWithBom())
+    if (FForm != Form::Bytes || !FBom.isEmpty())
         return false;
     if (!TrySetValue(sectionName, keyName, stored, true))
         return false;
@@ -393,22 +442,30 @@ IniDocument::Erase IniDocument::EraseSection(const QString &section)
     }
     if (!erased)
         return Erase::NoSuchSection;
-    std::swap(FLines, kept);
     // A first line that now starts with the bytes of a byte-order mark would
-    // be taken for one. In a file without a mark, a UTF-8 BOM in front keeps
-    // them, if it changes the reading of no line.
+    // be taken for one; and the erased lines may have held the evidence by
+    // which the file's ambiguous lines read. In a file without a mark, a
+    // UTF-8 BOM in front keeps both, if every line then reads as before.
     QByteArray start = FBom;
-    for (qsizetype line = 0; line < qsizetype(FLines.size()) && start.size() < Utf32LeBom.size(); ++line)
-        start += FLines[line].Text + FLines[line].End;
+    for (qsizetype line = 0; line < qsizetype(kept.size()) && start.size() < Utf32LeBom.size(); ++line)
+        start += kept[line].Text + kept[line].End;
     QByteArray bom;
-    if (DetectForm(start, bom) != FForm || bom != FBom) {
-        if (FForm != Form::Bytes || !FBom.isEmpty() || !ReadsTheSameWithBom()) {
-            std::swap(FLines, kept);
-            return Erase::Refused;
-        }
-        FBom = Utf8Bom;
+    const bool markUncovered = DetectForm(start, bom) != FForm || bom != FBom;
+    const bool mayAddBom = FForm == Form::Bytes && FBom.isEmpty();
+    const IniFileContext now = Context();
+    const bool keptEvidence = Evidence(kept).Utf8Evidence();
+    for (const bool addBom : {false, true}) {
+        if ((addBom && !mayAddBom) || (!addBom && markUncovered))
+            continue;
+        const IniFileContext context{addBom || FBom == Utf8Bom, keptEvidence};
+        if (context != now && !ReadsTheSameIn(kept, context))
+            continue;
+        std::swap(FLines, kept);
+        if (addBom)
+            FBom = Utf8Bom;
+        return Erase::Erased;
     }
-    return Erase::Erased;
+    return Erase::Refused;
 }
 
 std::optional<QString> IniDocument::CheckSectionName(const QString &section)

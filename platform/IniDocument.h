@@ -30,11 +30,14 @@ class IniLineDecoder;
 //
 // A changed or new line is written in the encoding the file mostly uses
 // (CP932 in a file of CP932 lines, else UTF-8), or in the other one when the
-// first cannot hold the text; each is taken only if the line then reads back
-// as the text written. When neither does (a text such as "café", whose UTF-8
-// reads as CP932 "cafﾃｩ"), a UTF-8 BOM is put in front, provided no other
-// line then reads differently. A change that no line form can hold is
-// refused and leaves the document as it was.
+// first cannot hold the text. As a line's bytes can change the evidence that
+// decides how the file's ambiguous lines read, each form is taken only if the
+// line then reads back as the text written and every other line reads
+// exactly as before. When no form does (a text such as "café", whose UTF-8
+// reads as CP932 "cafﾃｩ" in a file without UTF-8 evidence; an erase that
+// removes the only line of that evidence), a UTF-8 BOM is put in front,
+// provided every other line then still reads as before. A change that no
+// form can hold is refused and leaves the document as it was.
 class IniDocument
 {
 public:
@@ -79,6 +82,8 @@ private:
         QByteArray End;      // the line end's bytes, empty on a last line without one
         QString Decoded;     // Text as read
         LineEncoding Encoding = LineEncoding::Ascii;
+        WriterEvidence Evidence = WriterEvidence::None;
+        bool DependsOnFile = false;  // whether it may read otherwise in another context
         Kind LineKind = Kind::Other;
         QString Name;        // section or key name, trimmed
     };
@@ -88,21 +93,33 @@ private:
     // The form that a file starting with these bytes has, and its mark.
     static Form DetectForm(QByteArrayView bytes, QByteArray &bom);
 
-    // Reads the line's bytes into its Decoded, Encoding, LineKind and Name.
-    void Read(Line &line, IniLineDecoder &decoder) const;
-    // A line of the text in the encoding, if it reads back as that text. With
+    // A line to write: its bytes, and the text it must read as.
+    struct Written
+    {
+        Line NewLine;
+        QString Wanted;
+    };
+
+    // Takes the reading into the line's Decoded, Encoding, Evidence,
+    // DependsOnFile, LineKind and Name.
+    static void Take(Line &line, LineReading reading);
+    // A line of the text in the encoding, if the encoding holds it. With
     // kept, the text replaces the value of that key line, whose bytes up to
     // its "=" stay.
-    std::optional<Line> Compose(const Line *kept, const QString &text, TextEncoding encoding,
-                                IniLineDecoder &decoder) const;
+    std::optional<Written> Compose(const Line *kept, const QString &text, TextEncoding encoding) const;
     // SetValue with names trimmed and the value quoted, the lines read as in
     // a file with or without a UTF-8 BOM. False, and nothing changed, when no
-    // encoding gives lines that read back as written.
+    // encoding gives lines that read back as written while every other line
+    // reads as before.
     bool TrySetValue(const QString &section, const QString &key, const QString &stored, bool utf8Bom);
     // The encodings to try for a new line, best first.
     std::vector<TextEncoding> LineEncodings() const;
-    // Whether every line reads the same with a UTF-8 BOM in front.
-    bool ReadsTheSameWithBom() const;
+    static WriterEvidenceCount Evidence(const std::vector<Line> &lines);
+    // How the lines read now.
+    IniFileContext Context() const;
+    // Whether every line but the one at skip reads as it does now when read
+    // in the context.
+    bool ReadsTheSameIn(const std::vector<Line> &lines, IniFileContext context, qsizetype skip = -1) const;
 
     // Index of the key line, or -1.
     qsizetype FindKey(const QString &section, const QString &key) const;

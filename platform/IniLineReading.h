@@ -4,46 +4,91 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <vector>
 
 // How one line of a settings file in bytes (no UTF-16 byte-order mark) is
 // read. A file may mix lines of both encodings (a line copied by hand from an
-// old file), so each line is decided on its own bytes, and on whether the
-// file starts with a UTF-8 BOM:
+// old file), so each line is decided on its own bytes where they decide, and
+// on the rest of the file where they do not:
 //
-//   line                                          no BOM          UTF-8 BOM
-//   ASCII only                                    ASCII           ASCII
-//   valid UTF-8 with a character from U+0800 on   UTF-8           UTF-8
-//     (kana, kanji, "ｱ" as UTF-8)
-//   other valid UTF-8 that is also clean CP932    CP932           UTF-8
-//     ("ﾃｽ" in CP932 is C3 BD, "ý" in UTF-8)
-//   clean CP932, not UTF-8                        CP932           CP932
-//   valid UTF-8, not clean CP932 ("à")            UTF-8           UTF-8
-//   neither                                       undecodable     undecodable
+//   line                                       no BOM,         no BOM,        UTF-8 BOM
+//                                              UTF-8 evidence  otherwise
+//   ASCII only                                 ASCII           ASCII          ASCII
+//   valid UTF-8 with a character from U+0800   UTF-8           UTF-8          UTF-8
+//     on (kana, kanji, "ｱ" as UTF-8)
+//   ambiguous: other valid UTF-8 that is also  UTF-8           CP932          UTF-8
+//     clean CP932 ("ﾃｽ" in CP932 is C3 BD,
+//     "ý" in UTF-8; "café" in UTF-8 is
+//     "cafﾃｩ" in CP932)
+//   clean CP932, not UTF-8 (CP932 evidence)    CP932           CP932          CP932
+//   valid UTF-8, not clean CP932 ("à", "試験"  UTF-8           UTF-8          UTF-8
+//     in UTF-8; UTF-8 evidence)
+//   neither                                    undecodable     undecodable    undecodable
+//
+// A file has UTF-8 evidence when at least one line is valid UTF-8 but not
+// clean CP932 and none is clean CP932 but not UTF-8. The Windows program
+// never wrote a line of the first kind, so its files read their ambiguous
+// lines as CP932 whatever else they hold; earlier versions of this clock
+// wrote UTF-8 without a BOM, and their files almost always hold a Japanese
+// line that CP932 cannot read, so "café" among them stays "café".
 //
 // Japanese text in UTF-8 always holds a character from U+0800 on, while
 // CP932 text forms valid UTF-8 almost only from half-width katakana pairs,
-// which give two-byte sequences; so files of the Windows program and UTF-8
-// files of this clock both read right. An undecodable line is shown in the
-// encoding that leaves fewer bytes undecoded (U+FFFD for those; on a tie
-// UTF-8 where it holds a character from U+0800 on), and is never
-// re-encoded.
+// which give two-byte sequences; so the ambiguous lines are rare in both. An
+// undecodable line is shown in the encoding that leaves fewer bytes
+// undecoded (U+FFFD for those; on a tie UTF-8 where the file has a BOM or the
+// line holds a character from U+0800 on), and is never re-encoded.
 enum class LineEncoding { Ascii, Utf8, Cp932, Undecodable };
+
+// What a line's bytes alone prove of the program that wrote the file.
+enum class WriterEvidence { None, Utf8, Cp932 };
 
 struct LineReading
 {
     QString Text;
     LineEncoding Encoding = LineEncoding::Ascii;
+    WriterEvidence Evidence = WriterEvidence::None;
+    // Whether the line may read otherwise in another file: it is ambiguous
+    // or undecodable.
+    bool DependsOnFile = false;
+};
+
+// What, beside a line's own bytes, decides how it reads.
+struct IniFileContext
+{
+    bool Utf8Bom = false;
+    bool Utf8Evidence = false;
+
+    bool operator==(const IniFileContext &) const = default;
+};
+
+// The evidence of the lines of one file, counted so that a change can add
+// and remove lines.
+class WriterEvidenceCount
+{
+public:
+    void Add(WriterEvidence evidence, qsizetype lines = 1);
+    // At least one line proves a UTF-8 writer and none a CP932 one.
+    bool Utf8Evidence() const { return FUtf8Lines > 0 && FCp932Lines == 0; }
+
+private:
+    qsizetype FUtf8Lines = 0;
+    qsizetype FCp932Lines = 0;
 };
 
 class IniLineReader
 {
 public:
-    explicit IniLineReader(bool utf8Bom) : FUtf8Bom(utf8Bom) {}
+    explicit IniLineReader(IniFileContext context) : FContext(context) {}
 
     LineReading Read(QByteArrayView line);
 
 private:
-    bool FUtf8Bom;
+    IniFileContext FContext;
     TextCodec FUtf8{TextEncoding::Utf8};
     TextCodec FCp932{TextEncoding::Cp932};
 };
+
+// The readings of all lines of a file in bytes (each without its line end),
+// the ambiguous ones by the evidence of all.
+std::vector<LineReading> ReadIniLines(const std::vector<QByteArrayView> &lines, bool utf8Bom);

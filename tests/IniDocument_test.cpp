@@ -50,7 +50,8 @@ QByteArray Utf16(const char16_t *text, bool bigEndian)
 
 // Whatever bytes a file holds, a write is read back as written (or refused,
 // leaving the file as it was), every other value reads as before, every
-// other line keeps its bytes, and an erase leaves no trace of the section.
+// other line keeps its bytes and its reading, and an erase leaves no trace
+// of the section.
 TEST(IniDocument, AnyFileTakesAWriteAndKeepsEverythingElse)
 {
     QRandomGenerator random(20240305);
@@ -73,6 +74,7 @@ TEST(IniDocument, AnyFileTakesAWriteAndKeepsEverythingElse)
             continue;
         }
         EXPECT_EQ(IniLineDiff::WriteProblem(bytes, changed.Serialize()), QString());
+        EXPECT_EQ(IniLineDiff::ReadingProblem(bytes, changed.Serialize(), IniLineDiff::Written{key, value}), QString());
         const IniDocument reread = IniDocument::Parse(changed.Serialize());
         EXPECT_EQ(reread.Value(section, key), value);
         EXPECT_TRUE(reread.HasKeys(section));
@@ -91,6 +93,7 @@ TEST(IniDocument, AnyFileTakesAWriteAndKeepsEverythingElse)
         if (erased.EraseSection(section) == IniDocument::Erase::Refused)
             continue;
         EXPECT_EQ(IniLineDiff::EraseProblem(changed.Serialize(), erased.Serialize()), QString());
+        EXPECT_EQ(IniLineDiff::ReadingProblem(changed.Serialize(), erased.Serialize()), QString());
         const IniDocument rereadErased = IniDocument::Parse(erased.Serialize());
         EXPECT_FALSE(rereadErased.HasKeys(section));
         EXPECT_EQ(rereadErased.Value(section, key), std::nullopt);
@@ -130,6 +133,12 @@ TEST(IniDocument, WritesEachLineInAnEncodingThatReadsBackAndLeavesOtherLinesAlon
         {"a new file", "", "Target1", "Comment", u"café"_s, "\xEF\xBB\xBF" + Utf8(u"[Target1]\nComment=café\n")},
         // ... and a refusal when a CP932 "ﾃｽ" would turn into "ý".
         {"refused", "[A]\nx=" + Cp932(u"ﾃｽ") + "\n", "A", "y", u"café"_s, std::nullopt},
+        // A line that only UTF-8 reads would make such lines read as UTF-8:
+        // the other encoding where it holds the text, else a refusal.
+        {"cp932 where utf-8 would turn cafﾃｩ into café", Utf8(u"[A]\nx=誕生日\ny=café\n"), "A", "z", u"試験"_s,
+         Utf8(u"[A]\nx=誕生日\ny=café\n") + "z=" + Cp932(u"試験") + "\n"},
+        {"refused where utf-8 would turn ﾃｽ into ý", "[A]\nx=" + Cp932(u"ﾃｽ") + "\n", "A", "y", u"😀"_s,
+         std::nullopt},
         {"utf-16 le", Utf16(u"[A]\r\nx=誕生日\r\n", false), "A", "x", u"😀 café"_s, Utf16(u"[A]\r\nx=😀 café\r\n", false)},
         {"utf-16 be", Utf16(u"[A]\nx=1", true), "B", "y", u"ﾃｽ"_s, Utf16(u"[A]\nx=1\n[B]\ny=ﾃｽ\n", true)},
         {"utf-16 without line ends", Utf16(u"[A]", false), "A", "y", u"1"_s, Utf16(u"[A]\r\ny=1\r\n", false)},
@@ -146,6 +155,36 @@ TEST(IniDocument, WritesEachLineInAnEncodingThatReadsBackAndLeavesOtherLinesAlon
         if (written) {
             EXPECT_EQ(IniDocument::Parse(document.Serialize()).Value(c.section, c.key), c.value) << c.name;
         }
+    }
+}
+
+// Erasing the lines that showed which program wrote a file must not change
+// how its ambiguous lines read: a UTF-8 BOM keeps them, or the erase is
+// refused.
+TEST(IniDocument, AnEraseKeepsHowEveryOtherLineReads)
+{
+    const QByteArray oldClock = Utf8(u"[Target1]\nComment=試験\n[Target2]\nComment=café\n");
+    const struct {
+        const char *name;
+        QByteArray before;
+        QString section;
+        std::optional<QByteArray> after;  // nothing: refused
+    } cases[] = {
+        {"the only utf-8 evidence: café kept by a bom", oldClock, "Target1",
+         "\xEF\xBB\xBF" + Utf8(u"[Target2]\nComment=café\n")},
+        // Under a BOM, the damaged line would read "ý\uFFFD", not "ﾃｽ\uFFFD".
+        {"a bom would change a damaged line", oldClock + "; \xC3\xBD\x80\n", "Target1", std::nullopt},
+        {"the only cp932 evidence: ﾃｽ would read ý",
+         Utf8(u"[Target1]\nComment=試験\n") + "[Target2]\nComment=" + Cp932(u"試験") + "\n[Target3]\nComment="
+             + Cp932(u"ﾃｽ") + "\n",
+         "Target2", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        IniDocument document = IniDocument::Parse(c.before);
+        const IniDocument::Erase result = document.EraseSection(c.section);
+        EXPECT_EQ(result, c.after ? IniDocument::Erase::Erased : IniDocument::Erase::Refused) << c.name;
+        EXPECT_EQ(document.Serialize().toHex(' '), c.after.value_or(c.before).toHex(' ')) << c.name;
+        EXPECT_EQ(IniLineDiff::ReadingProblem(c.before, document.Serialize()), QString()) << c.name;
     }
 }
 
@@ -171,8 +210,10 @@ TEST(IniDocument, AnEraseThatUncoversBomBytesKeepsThemWithABom)
     IniDocument document = IniDocument::Parse("[S]\nk=1\n\xEF\xBB\xBF note " + Utf8(u"誕生日") + "\n");
     EXPECT_EQ(document.EraseSection("S"), IniDocument::Erase::Erased);
     EXPECT_EQ(document.Serialize(), "\xEF\xBB\xBF\xEF\xBB\xBF note " + Utf8(u"誕生日") + "\n");
-    // With a CP932 "ﾃｽ" that a BOM would turn into "ý", the erase is refused.
-    const QByteArray ambiguous = "[S]\nk=1\n\xEF\xBB\xBF note\n[T]\nx=" + Cp932(u"ﾃｽ") + "\n";
+    // With a CP932 "ﾃｽ" that a BOM would turn into "ý" (CP932 "試験" keeps
+    // it so without one), the erase is refused.
+    const QByteArray ambiguous =
+        "[S]\nk=1\n\xEF\xBB\xBF note\n[T]\nx=" + Cp932(u"ﾃｽ") + "\ny=" + Cp932(u"試験") + "\n";
     IniDocument refused = IniDocument::Parse(ambiguous);
     EXPECT_EQ(refused.EraseSection("S"), IniDocument::Erase::Refused);
     EXPECT_EQ(refused.Serialize(), ambiguous);

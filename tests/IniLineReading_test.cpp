@@ -1,9 +1,11 @@
 // The rule by which each line of a settings file reads as UTF-8 or CP932,
-// on real texts in both encodings.
+// on real texts in both encodings, and by the evidence of the whole file
+// where a line's bytes read as both.
 
 #include "platform/IniLineReading.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +30,7 @@ class IniLineReading : public testing::TestWithParam<Reading>
 
 TEST_P(IniLineReading, ReadsEachLineInTheEncodingItsBytesSay)
 {
-    IniLineReader reader(GetParam().Utf8Bom);
+    IniLineReader reader({GetParam().Utf8Bom, false});
     const LineReading reading = reader.Read(GetParam().Bytes);
     EXPECT_EQ(reading.Text, GetParam().Text);
     EXPECT_EQ(int(reading.Encoding), int(GetParam().Encoding));
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         Reading{"\xC3\xA0 la", false, u"à la"_s, Utf8},
         // The price of reading the Windows program's files right: UTF-8
         // whose characters all lie below U+0800 and whose bytes are also
-        // CP932 text reads as CP932 in a file without a BOM ...
+        // CP932 text reads as CP932 in a file without a BOM, unless the
+        // file's other lines show a UTF-8 writer (see below) ...
         Reading{"caf\xC3\xA9", false, u"cafﾃｩ"_s, Cp932},
         Reading{"\xC3\x97\xC2\xB0", false, u"ﾃ猟ｰ"_s, Cp932},
         // ... and CP932 that is also UTF-8 of a character from U+0800 on
@@ -88,5 +91,47 @@ INSTANTIATE_TEST_SUITE_P(
         // fewer of them (never as text that the bytes contradict).
         Reading{"\x92\x61\x90\xB6\x80", false, u"誕生\uFFFD"_s, LineEncoding::Undecodable},
         Reading{"\xE8\xAA\x95\xE7\x94\x9F\x80", false, u"誕生\uFFFD"_s, LineEncoding::Undecodable}));
+
+QByteArray InUtf8(const char16_t *text)
+{
+    return QString::fromUtf16(text).toUtf8();
+}
+
+QByteArray InCp932(const char16_t *text)
+{
+    TextCodec codec(TextEncoding::Cp932);
+    return codec.Encode(QString::fromUtf16(text)).value();
+}
+
+// Whole files without a BOM: a line that only UTF-8 reads ("試験" in UTF-8,
+// "à") shows a UTF-8 writer, one that only CP932 reads ("試験" in CP932) a
+// CP932 writer; the lines that read as both follow that evidence.
+TEST(IniLineReading, AmbiguousLinesFollowTheEvidenceOfTheFile)
+{
+    const struct {
+        const char *name;
+        std::vector<QByteArray> lines;
+        std::vector<QString> texts;
+    } files[] = {
+        {"an earlier clock's UTF-8 file",
+         {"[Target1]", InUtf8(u"Comment=試験"), "[Target2]", InUtf8(u"Comment=café")},
+         {"[Target1]", u"Comment=試験"_s, "[Target2]", u"Comment=café"_s}},
+        {"UTF-8 evidence from a Latin line", {InUtf8(u"à la"), "\xC3\xBD"}, {u"à la"_s, u"ý"_s}},
+        {"the Windows program's CP932 file",
+         {"[Target1]", InCp932(u"Comment=ﾃｽ"), "[Target2]", InCp932(u"Comment=試験")},
+         {"[Target1]", u"Comment=ﾃｽ"_s, "[Target2]", u"Comment=試験"_s}},
+        {"a Windows file of half-width katakana only", {InCp932(u"ﾃｽﾄｱ"), InCp932(u"ﾄｷﾒｷ")}, {u"ﾃｽﾄｱ"_s, u"ﾄｷﾒｷ"_s}},
+        {"both kinds of evidence", {InUtf8(u"試験"), InCp932(u"試験"), InUtf8(u"café")}, {u"試験"_s, u"試験"_s, u"cafﾃｩ"_s}},
+        // UTF-8 Japanese that CP932 also reads ("誕生日") is no evidence.
+        {"no evidence", {InUtf8(u"誕生日"), InUtf8(u"café")}, {u"誕生日"_s, u"cafﾃｩ"_s}},
+    };
+    for (const auto &file : files) {
+        const std::vector<QByteArrayView> lines(file.lines.begin(), file.lines.end());
+        std::vector<QString> texts;
+        for (const LineReading &reading : ReadIniLines(lines, false))
+            texts.push_back(reading.Text);
+        EXPECT_EQ(texts, file.texts) << file.name;
+    }
+}
 
 } // namespace

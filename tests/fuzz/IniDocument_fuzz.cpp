@@ -1,7 +1,8 @@
 // Parses a settings file made of arbitrary bytes in memory, then writes one
 // key or erases one section: parsing then serialising gives the same bytes,
 // a written value reads back exactly, every other value reads as before, and
-// every line that was not asked to change keeps its bytes. A first byte
+// every line that was not asked to change keeps its bytes and reads as it
+// did (a change may alter what decides how other lines read). A first byte
 // below 8 turns the rest into another form of file: with a UTF-8 BOM, as
 // UTF-16 (either byte order), or with its lines turned into CP932 (every
 // second line, or all), so that all encodings and mixed files are reached.
@@ -134,6 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         ExpectOthersUnchanged(reread, probes, section, QString(), "an erase changed another section:");
         if (const QString problem = IniLineDiff::EraseProblem(bytes, after); !problem.isEmpty())
             Fail("erase:", problem);
+        if (const QString problem = IniLineDiff::ReadingProblem(bytes, after); !problem.isEmpty())
+            Fail("erase:", problem);
         return 0;
     }
 
@@ -161,6 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fail("a section just written has no keys:", section);
     ExpectOthersUnchanged(reread, probes, section, key, "a write changed another value:");
     if (const QString problem = IniLineDiff::WriteProblem(bytes, after); !problem.isEmpty())
+        Fail("write:", problem);
+    if (const QString problem = IniLineDiff::ReadingProblem(bytes, after, IniLineDiff::Written{key, value});
+        !problem.isEmpty())
         Fail("write:", problem);
     return 0;
 }

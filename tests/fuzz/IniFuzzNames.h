@@ -52,11 +52,10 @@ inline bool UsableName(const QString &name)
 inline std::pair<QString, QString> NamesOf(const QByteArray &bytes)
 {
     const IniLineDiff::Lines lines = IniLineDiff::Split(bytes);
-    IniLineReader reader(lines.Bom == "\xEF\xBB\xBF");
-    TextCodec utf16(lines.BigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+    const std::vector<QString> texts = IniLineDiff::Readings(lines);
     QString section, key;
-    for (const QByteArray &line : lines.Items) {
-        const QString text = (lines.Width == 2 ? utf16.Decode(line) : reader.Read(line).Text).trimmed();
+    for (const QString &line : texts) {
+        const QString text = line.trimmed();
         if (section.isEmpty()) {
             if (text.startsWith(u'[') && text.indexOf(u']') > 1)
                 section = text.mid(1, text.indexOf(u']') - 1);

@@ -3,10 +3,17 @@
 // How the bytes of a settings file changed, cut into lines independently of
 // the code under test: a write may change one key line after its "=" or add
 // lines at one place, an erase may only remove lines; every other line must
-// keep its bytes. Shared by the document tests and the document fuzz target.
+// keep its bytes, and read as it did. Shared by the document tests and the
+// document fuzz target.
+
+#include "platform/IniLineReading.h"
+#include "platform/IniValueForms.h"
+#include "platform/TextCodec.h"
 
 #include <QByteArray>
 #include <QString>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace IniLineDiff {
@@ -86,6 +93,78 @@ inline bool IsLineEnd(const QByteArray &bytes, const Lines &form)
     const QByteArray cr = form.BigEndian ? QByteArray("\0\r", 2) : QByteArray("\r\0", 2);
     const QByteArray lf = form.BigEndian ? QByteArray("\0\n", 2) : QByteArray("\n\0", 2);
     return bytes == cr || bytes == lf || bytes == cr + lf;
+}
+
+// The line's bytes without its line end.
+inline QByteArray Text(const QByteArray &line, const Lines &form)
+{
+    QByteArray text = line;
+    for (int units = 0; units < 2 && text.size() >= form.Width; ++units) {
+        const QByteArray last = text.right(form.Width);
+        if (!IsLineEnd(last, form))
+            break;
+        text.chop(form.Width);
+    }
+    return text;
+}
+
+// Each line's text as this program reads it, by the rule of the file.
+inline std::vector<QString> Readings(const Lines &lines)
+{
+    std::vector<QString> texts;
+    if (lines.Width == 2) {
+        TextCodec utf16(lines.BigEndian ? TextEncoding::Utf16Be : TextEncoding::Utf16Le);
+        for (const QByteArray &line : lines.Items)
+            texts.push_back(utf16.Decode(Text(line, lines)));
+        return texts;
+    }
+    std::vector<QByteArray> bytes;
+    for (const QByteArray &line : lines.Items)
+        bytes.push_back(Text(line, lines));
+    const std::vector<QByteArrayView> views(bytes.begin(), bytes.end());
+    for (LineReading &reading : ReadIniLines(views, lines.Bom == "\xEF\xBB\xBF"))
+        texts.push_back(std::move(reading.Text));
+    return texts;
+}
+
+struct Written
+{
+    QString Key;
+    QString Value;
+};
+
+// Whether the text is a line of the key with the value.
+inline bool IsWrittenLine(const QString &text, const Written &written)
+{
+    const qsizetype equals = text.indexOf(u'=');
+    return equals > 0 && IniNamesEqual(TrimIniBlanks(QStringView(text).first(equals)), written.Key)
+           && UnquoteIniValue(QStringView(text).sliced(equals + 1)) == written.Value;
+}
+
+// Empty when every line of after whose bytes a line of before holds reads
+// as that line did. After a write, the written line may have kept its bytes
+// (a UTF-8 BOM now in front) and read as written.
+inline QString ReadingProblem(const QByteArray &beforeBytes, const QByteArray &afterBytes,
+                              const std::optional<Written> &written = std::nullopt)
+{
+    const Lines before = Split(beforeBytes), after = Split(afterBytes);
+    const std::vector<QString> was = Readings(before), is = Readings(after);
+    std::map<QByteArray, QString> reading;
+    for (size_t i = 0; i < was.size(); ++i)
+        reading.emplace(Text(before.Items[i], before), was[i]);
+    std::map<QByteArray, int> copies;
+    for (const QByteArray &line : after.Items)
+        ++copies[Text(line, after)];
+    for (size_t i = 0; i < is.size(); ++i) {
+        const QByteArray text = Text(after.Items[i], after);
+        const auto found = reading.find(text);
+        if (found == reading.end() || found->second == is[i])
+            continue;
+        if (written && copies[text] == 1 && IsWrittenLine(is[i], *written))
+            continue;
+        return QStringLiteral("a line kept its bytes but reads \u00AB%1\u00BB, not \u00AB%2\u00BB").arg(is[i], found->second);
+    }
+    return {};
 }
 
 // A BOM may only be added, as a UTF-8 one to a file without any.
