@@ -30,14 +30,9 @@ class IniLineDecoder
 public:
     IniLineDecoder(TextEncoding encoding, IniFileContext context) : FReader(context), FCodec(encoding) {}
 
-    bool IsUtf16() const
-    {
-        return FCodec.Encoding() == TextEncoding::Utf16Le || FCodec.Encoding() == TextEncoding::Utf16Be;
-    }
-
     LineReading Read(QByteArrayView bytes)
     {
-        if (IsUtf16()) {
+        if (FCodec.Encoding() == TextEncoding::Utf16Le || FCodec.Encoding() == TextEncoding::Utf16Be) {
             bool clean = false;
             QString text = FCodec.Decode(bytes, &clean);
             return {std::move(text), clean ? LineEncoding::Utf8 : LineEncoding::Undecodable};
@@ -355,11 +350,11 @@ bool IniDocument::TrySetValue(const QString &section, const QString &key, const 
         && FLines[insertAt - 1].Text.size() % 2)
         return false;
 
-    // The evidence of the lines that stay, and how they read now.
-    WriterEvidenceCount kept = Evidence(FLines);
-    const IniFileContext now{FBom == Utf8Bom, kept.Utf8Evidence()};
+    // How the lines read now, and the evidence of those that stay.
+    WriterEvidenceCount staying = Evidence(FLines);
+    const IniFileContext now{FBom == Utf8Bom, staying.Utf8Evidence()};
     if (keyIndex >= 0)
-        kept.Add(FLines[keyIndex].Evidence, -1);
+        staying.Add(FLines[keyIndex].Evidence, -1);
     IniLineDecoder probe(UnitEncoding(FBom), {utf8Bom, false});
 
     for (const TextEncoding encoding : LineEncodings()) {
@@ -375,7 +370,7 @@ bool IniDocument::TrySetValue(const QString &section, const QString &key, const 
         if (std::any_of(written.begin(), written.end(), [](const auto &w) { return !w; }))
             continue;
         // The new lines' bytes may change how ambiguous lines read.
-        WriterEvidenceCount evidence = kept;
+        WriterEvidenceCount evidence = staying;
         for (const auto &w : written)
             evidence.Add(probe.Read(w->NewLine.Text).Evidence);
         const IniFileContext context{utf8Bom, evidence.Utf8Evidence()};

@@ -43,15 +43,17 @@ LineReading IniLineReader::Read(QByteArrayView line)
 
     bool utf8Clean = false;
     QString utf8 = FUtf8.Decode(line, &utf8Clean);
+    if (utf8Clean && HasThreeOrFourByteSequence(line)) {
+        // Read as UTF-8 whatever the file; CP932 only tells the evidence.
+        const bool cp932Clean = FCp932.DecodesCleanly(line);
+        return {std::move(utf8), LineEncoding::Utf8, cp932Clean ? WriterEvidence::None : WriterEvidence::Utf8};
+    }
     bool cp932Clean = false;
     QString cp932 = FCp932.Decode(line, &cp932Clean);
-    const WriterEvidence evidence = utf8Clean == cp932Clean ? WriterEvidence::None
-                                    : utf8Clean             ? WriterEvidence::Utf8
-                                                            : WriterEvidence::Cp932;
-    if (utf8Clean && (!cp932Clean || HasThreeOrFourByteSequence(line)))
-        return {std::move(utf8), LineEncoding::Utf8, evidence};
+    if (utf8Clean && !cp932Clean)
+        return {std::move(utf8), LineEncoding::Utf8, WriterEvidence::Utf8};
     if (cp932Clean && !utf8Clean)
-        return {std::move(cp932), LineEncoding::Cp932, evidence};
+        return {std::move(cp932), LineEncoding::Cp932, WriterEvidence::Cp932};
     if (utf8Clean) {  // and clean CP932: the file decides
         if (FContext.Utf8Bom || FContext.Utf8Evidence)
             return {std::move(utf8), LineEncoding::Utf8, WriterEvidence::None, true};

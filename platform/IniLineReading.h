@@ -11,26 +11,32 @@
 // old file), so each line is decided on its own bytes where they decide, and
 // on the rest of the file where they do not:
 //
-//   line                                       no BOM,         no BOM,        UTF-8 BOM
-//                                              UTF-8 evidence  otherwise
-//   ASCII only                                 ASCII           ASCII          ASCII
-//   valid UTF-8 with a character from U+0800   UTF-8           UTF-8          UTF-8
-//     on (kana, kanji, "ｱ" as UTF-8)
-//   ambiguous: other valid UTF-8 that is also  UTF-8           CP932          UTF-8
-//     clean CP932 ("ﾃｽ" in CP932 is C3 BD,
-//     "ý" in UTF-8; "café" in UTF-8 is
-//     "cafﾃｩ" in CP932)
-//   clean CP932, not UTF-8 (CP932 evidence)    CP932           CP932          CP932
-//   valid UTF-8, not clean CP932 ("à", "試験"  UTF-8           UTF-8          UTF-8
-//     in UTF-8; UTF-8 evidence)
-//   neither                                    undecodable     undecodable    undecodable
+//   line                                         no BOM,         no BOM,      UTF-8 BOM
+//                                                with UTF-8      otherwise
+//                                                evidence
+//   ASCII only                                   ASCII           ASCII        ASCII
+//   valid UTF-8 with a character from U+0800 on  UTF-8           UTF-8        UTF-8
+//     (kana, kanji, "ｱ" as UTF-8) *
+//   other valid UTF-8, not clean CP932 ("à") *   UTF-8           UTF-8        UTF-8
+//   ambiguous: other valid UTF-8 that is also    UTF-8           CP932        UTF-8
+//     clean CP932 ("ﾃｽ" in CP932 is C3 BD, "ý"
+//     in UTF-8; "café" in UTF-8 is "cafﾃｩ" in
+//     CP932)
+//   clean CP932, not UTF-8 **                    CP932           CP932        CP932
+//   neither                                      undecodable     undecodable  undecodable
+//
+//   *  UTF-8 evidence where the line is not also clean CP932 ("試験" in
+//      UTF-8 is not, "誕生日" in UTF-8 is)
+//   ** CP932 evidence
 //
 // A file has UTF-8 evidence when at least one line is valid UTF-8 but not
 // clean CP932 and none is clean CP932 but not UTF-8. The Windows program
 // never wrote a line of the first kind, so its files read their ambiguous
-// lines as CP932 whatever else they hold; earlier versions of this clock
-// wrote UTF-8 without a BOM, and their files almost always hold a Japanese
-// line that CP932 cannot read, so "café" among them stays "café".
+// lines as CP932 whatever else they hold. Earlier versions of this clock
+// wrote UTF-8 without a BOM; a Japanese line of theirs is often no CP932
+// text ("試験", "締切"), and then "café" beside it stays "café". Where each
+// of their Japanese lines also happens to be CP932 text ("誕生日"), nothing
+// tells the two writers apart and "café" reads "cafﾃｩ".
 //
 // Japanese text in UTF-8 always holds a character from U+0800 on, while
 // CP932 text forms valid UTF-8 almost only from half-width katakana pairs,
