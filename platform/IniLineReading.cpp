@@ -43,11 +43,8 @@ LineReading IniLineReader::Read(QByteArrayView line)
 
     bool utf8Clean = false;
     QString utf8 = FUtf8.Decode(line, &utf8Clean);
-    if (utf8Clean && HasThreeOrFourByteSequence(line)) {
-        // Read as UTF-8 whatever the file; CP932 only tells the evidence.
-        const bool cp932Clean = FCp932.DecodesCleanly(line);
-        return {std::move(utf8), LineEncoding::Utf8, cp932Clean ? WriterEvidence::None : WriterEvidence::Utf8};
-    }
+    if (utf8Clean && HasThreeOrFourByteSequence(line))
+        return {std::move(utf8), LineEncoding::Utf8, WriterEvidence::Utf8};
     bool cp932Clean = false;
     QString cp932 = FCp932.Decode(line, &cp932Clean);
     if (utf8Clean && !cp932Clean)

@@ -25,18 +25,15 @@
 //   clean CP932, not UTF-8 **                    CP932           CP932        CP932
 //   neither                                      undecodable     undecodable  undecodable
 //
-//   *  UTF-8 evidence where the line is not also clean CP932 ("試験" in
-//      UTF-8 is not, "誕生日" in UTF-8 is)
+//   *  UTF-8 evidence
 //   ** CP932 evidence
 //
-// A file has UTF-8 evidence when at least one line is valid UTF-8 but not
-// clean CP932 and none is clean CP932 but not UTF-8. The Windows program
-// never wrote a line of the first kind, so its files read their ambiguous
-// lines as CP932 whatever else they hold. Earlier versions of this clock
-// wrote UTF-8 without a BOM; a Japanese line of theirs is often no CP932
-// text ("試験", "締切"), and then "café" beside it stays "café". Where each
-// of their Japanese lines also happens to be CP932 text ("誕生日"), nothing
-// tells the two writers apart and "café" reads "cafﾃｩ".
+// A file has UTF-8 evidence when at least one line reads as UTF-8 on its own
+// bytes and none reads as CP932 on its own bytes. Earlier versions of this
+// clock wrote UTF-8 without a BOM, so "café" beside a Japanese line of theirs
+// stays "café". The Windows program's files read their ambiguous lines as
+// CP932: any ordinary Japanese line of theirs is CP932 evidence, and a file of
+// half-width katakana alone has no UTF-8 line at all.
 //
 // Japanese text in UTF-8 always holds a character from U+0800 on, while
 // CP932 text forms valid UTF-8 almost only from half-width katakana pairs,

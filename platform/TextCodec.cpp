@@ -89,26 +89,6 @@ QString TextCodec::Decode(QByteArrayView bytes, bool *clean)
     return DecodeCp932(bytes, clean);
 }
 
-bool TextCodec::DecodesCleanly(QByteArrayView bytes)
-{
-    if (FEncoding == TextEncoding::Utf8)
-        return IsValidUtf8(bytes);
-    if (FEncoding != TextEncoding::Cp932)
-        return bytes.size() % 2 == 0;
-    if (!FDecoder)
-        FDecoder = Open("UTF-8", Cp932Name);
-    if (!FDecoder)
-        return bytes.isEmpty();
-    auto *handle = static_cast<iconv_t>(FDecoder.get());
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    QByteArray out(bytes.size() * 3 + 4, Qt::Uninitialized);
-    char *in = const_cast<char *>(bytes.data());
-    size_t inLeft = size_t(bytes.size());
-    char *outPos = out.data();
-    size_t outLeft = size_t(out.size());
-    return iconv(handle, &in, &inLeft, &outPos, &outLeft) != size_t(-1);
-}
-
 QString TextCodec::DecodeCp932(QByteArrayView bytes, bool *clean)
 {
     if (clean)

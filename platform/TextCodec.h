@@ -30,9 +30,6 @@ public:
     // unpaired surrogate as it stands, so its bytes come back unchanged.
     QString Decode(QByteArrayView bytes, bool *clean = nullptr);
 
-    // Whether every byte decodes: Decode's clean, without making the text.
-    bool DecodesCleanly(QByteArrayView bytes);
-
     // The bytes of the text, or nothing when the text does not decode back to
     // itself (a character the encoding lacks, or one it maps onto another).
     std::optional<QByteArray> Encode(QStringView text);

@@ -126,17 +126,17 @@ TEST(IniDocument, WritesEachLineInAnEncodingThatReadsBackAndLeavesOtherLinesAlon
          Utf8(u"[A]\nx=誕生日\ny=〜\n")},
         {"half-width katakana in a utf-8 file", Utf8(u"[A]\nx=誕生日\n"), "A", "y", u"ﾃｽ"_s, Utf8(u"[A]\nx=誕生日\ny=ﾃｽ\n")},
         {"utf-8 with a bom stays so", "\xEF\xBB\xBF[A]\n", "A", "y", u"ý"_s, "\xEF\xBB\xBF[A]\n" + Utf8(u"y=ý\n")},
-        // UTF-8 of "café" would read as CP932 "cafﾃｩ": a BOM in front, when
+        // UTF-8 of "café" reads as such beside lines of a UTF-8 writer ...
+        {"utf-8 beside utf-8 lines", Utf8(u"[A]\nx=誕生日\n"), "A", "y", u"café"_s, Utf8(u"[A]\nx=誕生日\ny=café\n")},
+        // ... elsewhere it would read as CP932 "cafﾃｩ": a BOM in front, when
         // no other line would read differently with it ...
-        {"a bom where it changes no other line", Utf8(u"[A]\nx=誕生日\n"), "A", "y", u"café"_s,
-         "\xEF\xBB\xBF" + Utf8(u"[A]\nx=誕生日\ny=café\n")},
         {"a new file", "", "Target1", "Comment", u"café"_s, "\xEF\xBB\xBF" + Utf8(u"[Target1]\nComment=café\n")},
         // ... and a refusal when a CP932 "ﾃｽ" would turn into "ý".
         {"refused", "[A]\nx=" + Cp932(u"ﾃｽ") + "\n", "A", "y", u"café"_s, std::nullopt},
         // A line that only UTF-8 reads would make such lines read as UTF-8:
         // the other encoding where it holds the text, else a refusal.
-        {"cp932 where utf-8 would turn cafﾃｩ into café", Utf8(u"[A]\nx=誕生日\ny=café\n"), "A", "z", u"試験"_s,
-         Utf8(u"[A]\nx=誕生日\ny=café\n") + "z=" + Cp932(u"試験") + "\n"},
+        {"cp932 where utf-8 would turn cafﾃｩ into café", Utf8(u"[A]\ny=café\n"), "A", "z", u"試験"_s,
+         Utf8(u"[A]\ny=café\n") + "z=" + Cp932(u"試験") + "\n"},
         {"refused where utf-8 would turn ﾃｽ into ý", "[A]\nx=" + Cp932(u"ﾃｽ") + "\n", "A", "y", u"😀"_s,
          std::nullopt},
         {"utf-16 le", Utf16(u"[A]\r\nx=誕生日\r\n", false), "A", "x", u"😀 café"_s, Utf16(u"[A]\r\nx=😀 café\r\n", false)},

@@ -103,9 +103,10 @@ QByteArray InCp932(const char16_t *text)
     return codec.Encode(QString::fromUtf16(text)).value();
 }
 
-// Whole files without a BOM: a line that only UTF-8 reads ("試験" in UTF-8,
-// "à") shows a UTF-8 writer, one that only CP932 reads ("試験" in CP932) a
-// CP932 writer; the lines that read as both follow that evidence.
+// Whole files without a BOM: a line that reads as UTF-8 on its own bytes
+// ("試験" in UTF-8, "à") shows a UTF-8 writer, one that only CP932 reads
+// ("試験" in CP932) a CP932 writer; the lines that read as both follow that
+// evidence.
 TEST(IniLineReading, AmbiguousLinesFollowTheEvidenceOfTheFile)
 {
     const struct {
@@ -122,8 +123,10 @@ TEST(IniLineReading, AmbiguousLinesFollowTheEvidenceOfTheFile)
          {"[Target1]", u"Comment=ﾃｽ"_s, "[Target2]", u"Comment=試験"_s}},
         {"a Windows file of half-width katakana only", {InCp932(u"ﾃｽﾄｱ"), InCp932(u"ﾄｷﾒｷ")}, {u"ﾃｽﾄｱ"_s, u"ﾄｷﾒｷ"_s}},
         {"both kinds of evidence", {InUtf8(u"試験"), InCp932(u"試験"), InUtf8(u"café")}, {u"試験"_s, u"試験"_s, u"cafﾃｩ"_s}},
-        // UTF-8 Japanese that CP932 also reads ("誕生日") is no evidence.
-        {"no evidence", {InUtf8(u"誕生日"), InUtf8(u"café")}, {u"誕生日"_s, u"cafﾃｩ"_s}},
+        // "誕生日" in UTF-8 is also CP932 text, but reads as UTF-8 all the same.
+        {"UTF-8 evidence from Japanese that CP932 also reads",
+         {InUtf8(u"誕生日"), InUtf8(u"café")}, {u"誕生日"_s, u"café"_s}},
+        {"no evidence", {"[Target2]", InUtf8(u"Comment=café")}, {"[Target2]", u"Comment=cafﾃｩ"_s}},
     };
     for (const auto &file : files) {
         const std::vector<QByteArrayView> lines(file.lines.begin(), file.lines.end());

@@ -55,14 +55,3 @@ TEST(TextCodec, IsValidUtf8)
         EXPECT_EQ(TextCodec::IsValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
 }
 
-TEST(TextCodec, Cp932DecodesCleanlyAsDecodeSays)
-{
-    TextCodec codec(TextEncoding::Cp932);
-    const QByteArray cases[] = {"", BirthdayCp932, BirthdayCp932 + "\x92", "\x81=A", "\x80",
-                                QStringLiteral("誕生日").toUtf8(), QStringLiteral("試験").toUtf8()};
-    for (const QByteArray &bytes : cases) {
-        bool clean = false;
-        codec.Decode(bytes, &clean);
-        EXPECT_EQ(codec.DecodesCleanly(bytes), clean) << bytes.toHex().constData();
-    }
-}
