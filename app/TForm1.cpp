@@ -7,6 +7,7 @@
 #include "app/SlotSection.h"
 #include "app/WindowPlacement.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/ExecutableDirectory.h"
 #include "platform/TApplication.h"
 #include "platform/TIniFile.h"
 #include "platform/TPopupMenu.h"
@@ -90,10 +91,12 @@ TForm1::TForm1(QWidget *owner, const QString &appDir) : QMainWindow(owner)
     if (TApplication *application = Application())
         application->OnHint = [this](QObject *sender) { Guard([this, sender] { AppHint(sender); })(); };
 
-    // applicationDirPath() resolves symbolic links, so a linked launcher
-    // still finds the settings beside the real executable.
-    FAppDir = appDir.isEmpty() ? QCoreApplication::applicationDirPath() : appDir;
-    if (!FAppDir.endsWith(u'/'))
+    // The real executable's directory (links resolved, so a linked launcher
+    // still finds the settings beside it), whatever bytes its path holds.
+    // Left empty when it cannot be found: the settings file is then never
+    // looked for anywhere else.
+    FAppDir = appDir.isEmpty() ? ExecutableDirectory() : appDir;
+    if (!FAppDir.isEmpty() && !FAppDir.endsWith(u'/'))
         FAppDir += u'/';
 
     LoadSettings();

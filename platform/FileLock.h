@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
+#include <chrono>
+#include <sys/stat.h>
 
 // An exclusive advisory lock (flock) on a lock file, held for the object's
 // lifetime. Serialises the read-modify-write of a file between processes
@@ -9,14 +11,25 @@
 class FileLock
 {
 public:
-    explicit FileLock(const QString &lockFileName);
+    enum class State {
+        Locked,
+        Unavailable,  // no lock file could be made or opened: go on without
+        Busy,         // another process held the lock for the whole wait
+    };
+
+    // lockFileName is a path in bytes (see NativeFileName.h). A lock file
+    // made here gets the owner, group and mode of the file it guards, when
+    // that exists, so that its user can still lock after a run as root.
+    // Waits at most wait for another holder, polling: the thread stays free
+    // to take signals, and a program asked to end is not held up for long.
+    FileLock(const QByteArray &lockFileName, const struct stat *guardedFile, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    // False when the lock file could not be opened or locked.
-    bool IsLocked() const { return FDescriptor >= 0; }
+    State Result() const { return FState; }
 
 private:
     int FDescriptor = -1;
+    State FState = State::Unavailable;
 };

@@ -2,26 +2,15 @@
 
 #include "platform/IniValueForms.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 namespace {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
-
-TextEncoding DetectEncoding(const QByteArray &bytes)
-{
-    if (bytes.startsWith(Utf8Bom) || TextCodec::IsValidUtf8(bytes))
-        return TextEncoding::Utf8;
-    return TextEncoding::Cp932;
-}
-
-bool IsAscii(const QByteArray &bytes)
-{
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
+const QByteArray Utf16LeBom("\xFF\xFE");
+const QByteArray Utf16BeBom("\xFE\xFF");
+const QByteArray Utf32LeBom("\xFF\xFE\x00\x00", 4);
+const QByteArray Utf32BeBom("\x00\x00\xFE\xFF", 4);
 
 bool HasLineBreak(const QString &text)
 {
@@ -33,74 +22,144 @@ QString Quoted(const QString &text)
     return u'\'' + text + u'\'';
 }
 
-std::optional<std::vector<QByteArray>> EncodeAll(TextCodec &codec, std::initializer_list<QString> texts)
+} // namespace
+
+// The decoders of one parse or change: made once, as iconv's are costly.
+class IniLineDecoder
 {
-    std::vector<QByteArray> encoded;
-    for (const QString &text : texts) {
-        std::optional<QByteArray> bytes = codec.Encode(text);
-        if (!bytes)
-            return std::nullopt;
-        encoded.push_back(std::move(*bytes));
+public:
+    IniLineDecoder(TextEncoding encoding, IniFileContext context) : FReader(context), FCodec(encoding) {}
+
+    LineReading Read(QByteArrayView bytes)
+    {
+        if (FCodec.Encoding() == TextEncoding::Utf16Le || FCodec.Encoding() == TextEncoding::Utf16Be) {
+            bool clean = false;
+            QString text = FCodec.Decode(bytes, &clean);
+            return {std::move(text), clean ? LineEncoding::Utf8 : LineEncoding::Undecodable};
+        }
+        return FReader.Read(bytes);
     }
-    return encoded;
+
+private:
+    IniLineReader FReader;
+    TextCodec FCodec;
+};
+
+namespace {
+
+TextEncoding UnitEncoding(const QByteArray &bom)
+{
+    if (bom == Utf16LeBom)
+        return TextEncoding::Utf16Le;
+    if (bom == Utf16BeBom)
+        return TextEncoding::Utf16Be;
+    return TextEncoding::Utf8;
 }
 
 } // namespace
 
+IniDocument::Form IniDocument::DetectForm(QByteArrayView bytes, QByteArray &bom)
+{
+    bom.clear();
+    if (bytes.startsWith(Utf32LeBom) || bytes.startsWith(Utf32BeBom))
+        return Form::Unsupported;
+    for (const QByteArray *mark : {&Utf16LeBom, &Utf16BeBom, &Utf8Bom}) {
+        if (bytes.startsWith(*mark)) {
+            bom = *mark;
+            break;
+        }
+    }
+    const TextEncoding encoding = UnitEncoding(bom);
+    return encoding == TextEncoding::Utf16Le   ? Form::Utf16Le
+           : encoding == TextEncoding::Utf16Be ? Form::Utf16Be
+                                               : Form::Bytes;
+}
+
 IniDocument IniDocument::Parse(const QByteArray &bytes)
 {
-    IniDocument document(DetectEncoding(bytes));
-    QByteArrayView body(bytes);
-    if (bytes.startsWith(Utf8Bom)) {
-        document.FBom = true;
-        body = body.sliced(Utf8Bom.size());
+    IniDocument document;
+    document.FForm = DetectForm(bytes, document.FBom);
+    if (document.FForm == Form::Unsupported) {
+        document.FUnsupported = bytes;
+        return document;
     }
-    TextCodec codec(document.FEncoding);
+    const TextEncoding encoding = UnitEncoding(document.FBom);
+
+    // Lines are cut at the code units LF and CR, one or two bytes wide.
+    const QByteArrayView body = QByteArrayView(bytes).sliced(document.FBom.size());
+    const qsizetype width = document.FForm == Form::Bytes ? 1 : 2;
+    const auto unitAt = [&](qsizetype pos) -> int {
+        if (pos + width > body.size())
+            return -1;
+        if (width == 1)
+            return static_cast<unsigned char>(body[pos]);
+        const auto first = static_cast<unsigned char>(body[pos]), second = static_cast<unsigned char>(body[pos + 1]);
+        return document.FForm == Form::Utf16Be ? (first << 8) | second : (second << 8) | first;
+    };
     qsizetype start = 0;
     while (start < body.size()) {
         qsizetype end = start;
-        while (end < body.size() && body[end] != '\n' && body[end] != '\r')
-            ++end;
+        int unit;
+        while ((unit = unitAt(end)) >= 0 && unit != '\n' && unit != '\r')
+            end += width;
+        if (unit < 0)
+            end = body.size();  // a last odd byte stays with its line
         Line line;
         line.Text = body.sliced(start, end - start).toByteArray();
         qsizetype next = end;
         if (end < body.size()) {
-            next = (body[end] == '\r' && end + 1 < body.size() && body[end + 1] == '\n') ? end + 2 : end + 1;
+            next = end + width;
+            if (unit == '\r' && unitAt(next) == '\n')
+                next += width;
             line.End = body.sliced(end, next - end).toByteArray();
         }
-        document.Classify(line, codec);
         document.FLines.push_back(std::move(line));
         start = next;
+    }
+
+    if (document.FForm == Form::Bytes) {
+        std::vector<QByteArrayView> texts;
+        texts.reserve(document.FLines.size());
+        for (const Line &line : document.FLines)
+            texts.push_back(line.Text);
+        std::vector<LineReading> readings = ReadIniLines(texts, document.FBom == Utf8Bom);
+        for (size_t i = 0; i < readings.size(); ++i)
+            Take(document.FLines[i], std::move(readings[i]));
+    } else {
+        IniLineDecoder decoder(encoding, {});
+        for (Line &line : document.FLines)
+            Take(line, decoder.Read(line.Text));
     }
     return document;
 }
 
-void IniDocument::Classify(Line &line, TextCodec &codec) const
+void IniDocument::Take(Line &line, LineReading reading)
 {
+    line.Decoded = std::move(reading.Text);
+    line.Encoding = reading.Encoding;
+    line.Evidence = reading.Evidence;
+    line.DependsOnFile = reading.DependsOnFile;
     line.LineKind = Kind::Other;
     line.Name.clear();
 
-    // Blanks, brackets, ";", "=" and line ends are ASCII bytes that never
-    // occur inside a CP932 or UTF-8 character, so they can be found in the
-    // bytes; "]" can (as a CP932 trail byte), so it is looked for in text.
+    const QString &text = line.Decoded;
     qsizetype first = 0;
-    while (first < line.Text.size() && (line.Text[first] == ' ' || line.Text[first] == '\t'))
+    while (first < text.size() && (text[first] == u' ' || text[first] == u'\t'))
         ++first;
-    if (first == line.Text.size() || line.Text[first] == ';')
+    if (first == text.size() || text[first] == u';')
         return;
-    if (line.Text[first] == '[') {
-        const QString text = codec.Decode(QByteArrayView(line.Text).sliced(first + 1));
-        const qsizetype close = text.indexOf(u']');
+    if (text[first] == u'[') {
+        const qsizetype close = text.indexOf(u']', first + 1);
         if (close >= 0) {
             line.LineKind = Kind::Section;
-            line.Name = TrimIniBlanks(QStringView(text).left(close)).toString();
+            line.Name = TrimIniBlanks(QStringView(text).sliced(first + 1, close - first - 1)).toString();
         }
         return;
     }
-    const qsizetype equals = line.Text.indexOf('=');
+    const qsizetype equals = text.indexOf(u'=');
     if (equals < 0)
         return;
-    const QString name = TrimIniBlanks(codec.Decode(QByteArrayView(line.Text).first(equals))).toString();
+    const QString name = TrimIniBlanks(QStringView(text).first(equals)).toString();
     if (name.isEmpty())
         return;
     line.LineKind = Kind::Key;
@@ -109,23 +168,12 @@ void IniDocument::Classify(Line &line, TextCodec &codec) const
 
 QByteArray IniDocument::Serialize() const
 {
-    QByteArray bytes;
-    if (FBom)
-        bytes += Utf8Bom;
+    if (FForm == Form::Unsupported)
+        return FUnsupported;
+    QByteArray bytes = FBom;
     for (const Line &line : FLines) {
         bytes += line.Text;
         bytes += line.End;
-    }
-    // A first line that starts with U+FEFF would be taken for a BOM and lose
-    // that character; a BOM in front keeps it.
-    if (FEncoding == TextEncoding::Utf8 && !FBom && bytes.startsWith(Utf8Bom))
-        bytes.prepend(Utf8Bom);
-    // A file must read back in the encoding it was written in: CP932 bytes
-    // that happen to form UTF-8 would be read as UTF-8.
-    if (FEncoding == TextEncoding::Cp932 && !IsAscii(bytes) && DetectEncoding(bytes) != TextEncoding::Cp932) {
-        IniDocument converted = *this;
-        converted.ConvertToUtf8();
-        return converted.Serialize();
     }
     return bytes;
 }
@@ -162,13 +210,11 @@ qsizetype IniDocument::EndOfKeys(qsizetype header) const
 
 std::optional<QString> IniDocument::Value(const QString &section, const QString &key) const
 {
-    const QString wantedSection = TrimIniBlanks(section).toString();
-    const qsizetype index = FindKey(wantedSection, TrimIniBlanks(key).toString());
+    const qsizetype index = FindKey(TrimIniBlanks(section).toString(), TrimIniBlanks(key).toString());
     if (index < 0)
         return std::nullopt;
-    const Line &line = FLines[index];
-    TextCodec codec(FEncoding);
-    return UnquoteIniValue(codec.Decode(QByteArrayView(line.Text).sliced(line.Text.indexOf('=') + 1)));
+    const QString &text = FLines[index].Decoded;
+    return UnquoteIniValue(QStringView(text).sliced(text.indexOf(u'=') + 1));
 }
 
 bool IniDocument::HasKeys(const QString &section) const
@@ -189,77 +235,185 @@ QByteArray IniDocument::NewLineEnd() const
     for (const Line &line : FLines)
         if (!line.End.isEmpty())
             return line.End;
-    return "\n";
-}
-
-void IniDocument::ConvertToUtf8()
-{
-    TextCodec from(FEncoding);
-    TextCodec to(TextEncoding::Utf8);
-    for (Line &line : FLines) {
-        // Bytes that were no CP932 text become U+FFFD: UTF-8 has no place
-        // for them.
-        line.Text = from.Decode(line.Text).toUtf8();
-        Classify(line, to);
+    switch (FForm) {
+    case Form::Utf16Le:
+        return QByteArray("\r\0\n\0", 4);
+    case Form::Utf16Be:
+        return QByteArray("\0\r\0\n", 4);
+    default:
+        return "\n";
     }
-    FEncoding = TextEncoding::Utf8;
 }
 
-void IniDocument::InsertLine(qsizetype index, QByteArray text)
+std::vector<TextEncoding> IniDocument::LineEncodings() const
 {
-    const QByteArray end = NewLineEnd();
+    switch (FForm) {
+    case Form::Utf16Le:
+        return {TextEncoding::Utf16Le};
+    case Form::Utf16Be:
+        return {TextEncoding::Utf16Be};
+    case Form::Unsupported:
+        return {};
+    case Form::Bytes:
+        break;
+    }
+    qsizetype utf8 = 0, cp932 = 0;
+    for (const Line &line : FLines) {
+        utf8 += line.Encoding == LineEncoding::Utf8;
+        cp932 += line.Encoding == LineEncoding::Cp932;
+    }
+    if (FBom.isEmpty() && cp932 > utf8)
+        return {TextEncoding::Cp932, TextEncoding::Utf8};
+    return {TextEncoding::Utf8, TextEncoding::Cp932};
+}
+
+std::optional<IniDocument::Written> IniDocument::Compose(const Line *kept, const QString &text,
+                                                         TextEncoding encoding) const
+{
+    TextCodec codec(encoding);
+    const std::optional<QByteArray> bytes = codec.Encode(text);
+    if (!bytes)
+        return std::nullopt;
+    Line line;
+    QString wanted = text;
+    if (kept) {
+        // The key's part up to its "=" keeps its bytes; "=" is one unit that
+        // is never part of a longer character in any of the encodings.
+        const qsizetype equals = kept->Decoded.indexOf(u'=');
+        const qsizetype width = FForm == Form::Bytes ? 1 : 2;
+        const qsizetype prefix = FForm == Form::Bytes ? kept->Text.indexOf('=') + 1 : width * (equals + 1);
+        line.Text = kept->Text.left(prefix);
+        line.End = kept->End;
+        wanted = kept->Decoded.left(equals + 1) + text;
+    }
+    line.Text += *bytes;
+    return Written{std::move(line), std::move(wanted)};
+}
+
+WriterEvidenceCount IniDocument::Evidence(const std::vector<Line> &lines)
+{
+    WriterEvidenceCount evidence;
+    for (const Line &line : lines)
+        evidence.Add(line.Evidence);
+    return evidence;
+}
+
+IniFileContext IniDocument::Context() const
+{
+    return {FBom == Utf8Bom, Evidence(FLines).Utf8Evidence()};
+}
+
+bool IniDocument::ReadsTheSameIn(const std::vector<Line> &lines, IniFileContext context, qsizetype skip) const
+{
+    // Only ambiguous and undecodable lines can read otherwise.
+    IniLineDecoder decoder(UnitEncoding(FBom), context);
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i)
+        if (i != skip && lines[i].DependsOnFile && decoder.Read(lines[i].Text).Text != lines[i].Decoded)
+            return false;
+    return true;
+}
+
+QByteArray IniDocument::Unit(char c) const
+{
+    switch (FForm) {
+    case Form::Utf16Le:
+        return QByteArray(1, c) + '\0';
+    case Form::Utf16Be:
+        return '\0' + QByteArray(1, c);
+    default:
+        return QByteArray(1, c);
+    }
+}
+
+void IniDocument::InsertLine(qsizetype index, Line line)
+{
+    QByteArray end = NewLineEnd();
     if (index > 0 && FLines[index - 1].End.isEmpty())
         FLines[index - 1].End = end;
-    Line line;
-    line.Text = std::move(text);
+    // A lone CR before an empty line would read as one CRLF with it, and
+    // that empty line would be gone.
+    if (end == Unit('\r') && index < qsizetype(FLines.size()) && FLines[index].Text.isEmpty()
+        && FLines[index].End.startsWith(Unit('\n')))
+        end += Unit('\n');
     line.End = end;
-    TextCodec codec(FEncoding);
-    Classify(line, codec);
     FLines.insert(FLines.begin() + index, std::move(line));
 }
 
-void IniDocument::SetValue(const QString &section, const QString &key, const QString &value)
+bool IniDocument::TrySetValue(const QString &section, const QString &key, const QString &stored, bool utf8Bom)
 {
+    const qsizetype keyIndex = FindKey(section, key);
+    const qsizetype headerIndex = keyIndex >= 0 ? -1 : FindSection(section);
+    const qsizetype insertAt = keyIndex >= 0 ? -1 : headerIndex >= 0 ? EndOfKeys(headerIndex) : qsizetype(FLines.size());
+    // A UTF-16 file cut in the middle of a unit takes no line after that
+    // unit: its line end would stand on the wrong bytes.
+    if (insertAt > 0 && FForm != Form::Bytes && FLines[insertAt - 1].End.isEmpty()
+        && FLines[insertAt - 1].Text.size() % 2)
+        return false;
+
+    // How the lines read now, and the evidence of those that stay.
+    WriterEvidenceCount staying = Evidence(FLines);
+    const IniFileContext now{FBom == Utf8Bom, staying.Utf8Evidence()};
+    if (keyIndex >= 0)
+        staying.Add(FLines[keyIndex].Evidence, -1);
+    IniLineDecoder probe(UnitEncoding(FBom), {utf8Bom, false});
+
+    for (const TextEncoding encoding : LineEncodings()) {
+        // The key line, after a header where the section is new.
+        std::vector<std::optional<Written>> written;
+        if (keyIndex >= 0) {
+            written.push_back(Compose(&FLines[keyIndex], stored, encoding));
+        } else {
+            if (headerIndex < 0)
+                written.push_back(Compose(nullptr, u'[' + section + u']', encoding));
+            written.push_back(Compose(nullptr, key + u'=' + stored, encoding));
+        }
+        if (std::any_of(written.begin(), written.end(), [](const auto &w) { return !w; }))
+            continue;
+        // The new lines' bytes may change how ambiguous lines read.
+        WriterEvidenceCount evidence = staying;
+        for (const auto &w : written)
+            evidence.Add(probe.Read(w->NewLine.Text).Evidence);
+        const IniFileContext context{utf8Bom, evidence.Utf8Evidence()};
+        IniLineDecoder decoder(UnitEncoding(FBom), context);
+        bool readsBack = true;
+        for (auto &w : written) {
+            Take(w->NewLine, decoder.Read(w->NewLine.Text));
+            readsBack = readsBack && w->NewLine.Decoded == w->Wanted && w->NewLine.Encoding != LineEncoding::Undecodable;
+        }
+        if (!readsBack || (context != now && !ReadsTheSameIn(FLines, context, keyIndex)))
+            continue;
+
+        if (keyIndex >= 0) {
+            FLines[keyIndex] = std::move(written.front()->NewLine);
+            return true;
+        }
+        for (qsizetype i = 0; i < qsizetype(written.size()); ++i)
+            InsertLine(insertAt + i, std::move(written[i]->NewLine));
+        return true;
+    }
+    return false;
+}
+
+bool IniDocument::SetValue(const QString &section, const QString &key, const QString &value)
+{
+    if (FForm == Form::Unsupported)
+        return false;
     const QString sectionName = TrimIniBlanks(section).toString();
     const QString keyName = TrimIniBlanks(key).toString();
     const QString stored = QuoteIniValue(value);
-    const QString header = u'[' + sectionName + u']';
-    const QString keyLine = keyName + u'=' + stored;
-
-    std::optional<std::vector<QByteArray>> encoded;
-    {
-        TextCodec codec(FEncoding);
-        encoded = EncodeAll(codec, {stored, header, keyLine});
-    }
-    if (!encoded) {
-        // CP932 cannot hold the text: the whole file becomes UTF-8, which
-        // holds everything, rather than losing what was typed.
-        ConvertToUtf8();
-        TextCodec codec(FEncoding);
-        encoded = EncodeAll(codec, {stored, header, keyLine});
-        if (!encoded)  // only a text that is no valid UTF-16 gets here
-            encoded = std::vector<QByteArray>{stored.toUtf8(), header.toUtf8(), keyLine.toUtf8()};
-    }
-    const QByteArray &storedBytes = (*encoded)[0];
-    const QByteArray &headerBytes = (*encoded)[1];
-    const QByteArray &keyLineBytes = (*encoded)[2];
-
-    const qsizetype keyIndex = FindKey(sectionName, keyName);
-    if (keyIndex >= 0) {
-        Line &line = FLines[keyIndex];
-        line.Text = line.Text.left(line.Text.indexOf('=') + 1) + storedBytes;
-        return;
-    }
-    const qsizetype headerIndex = FindSection(sectionName);
-    if (headerIndex >= 0) {
-        InsertLine(EndOfKeys(headerIndex), keyLineBytes);
-        return;
-    }
-    InsertLine(qsizetype(FLines.size()), headerBytes);
-    InsertLine(qsizetype(FLines.size()), keyLineBytes);
+    if (TrySetValue(sectionName, keyName, stored, FBom == Utf8Bom))
+        return true;
+    // A UTF-8 BOM lets UTF-8 lines read as such whatever else they could be,
+    // if it changes the reading of no line already there.
+    if (FForm != Form::Bytes || !FBom.isEmpty())
+        return false;
+    if (!TrySetValue(sectionName, keyName, stored, true))
+        return false;
+    FBom = Utf8Bom;
+    return true;
 }
 
-bool IniDocument::EraseSection(const QString &section)
+IniDocument::Erase IniDocument::EraseSection(const QString &section)
 {
     const QString wanted = TrimIniBlanks(section).toString();
     std::vector<Line> kept;
@@ -268,15 +422,45 @@ bool IniDocument::EraseSection(const QString &section)
     qsizetype i = 0;
     while (i < qsizetype(FLines.size())) {
         if (FLines[i].LineKind == Kind::Section && IniNamesEqual(FLines[i].Name, wanted)) {
+            const qsizetype keptBefore = qsizetype(kept.size()) - 1;
             i = EndOfKeys(i);
+            // Empty lines that a lone CR before the section would now join
+            // (reading as one CRLF) go with it.
+            while (keptBefore >= 0 && kept[keptBefore].End == Unit('\r') && i < qsizetype(FLines.size())
+                   && FLines[i].Text.isEmpty() && FLines[i].End.startsWith(Unit('\n')))
+                ++i;
             erased = true;
             continue;
         }
-        kept.push_back(std::move(FLines[i]));
+        kept.push_back(FLines[i]);
         ++i;
     }
-    FLines = std::move(kept);
-    return erased;
+    if (!erased)
+        return Erase::NoSuchSection;
+    // A first line that now starts with the bytes of a byte-order mark would
+    // be taken for one; and the erased lines may have held the evidence by
+    // which the file's ambiguous lines read. In a file without a mark, a
+    // UTF-8 BOM in front keeps both, if every line then reads as before.
+    QByteArray start = FBom;
+    for (qsizetype line = 0; line < qsizetype(kept.size()) && start.size() < Utf32LeBom.size(); ++line)
+        start += kept[line].Text + kept[line].End;
+    QByteArray bom;
+    const bool markUncovered = DetectForm(start, bom) != FForm || bom != FBom;
+    const bool mayAddBom = FForm == Form::Bytes && FBom.isEmpty();
+    const IniFileContext now = Context();
+    const bool keptEvidence = Evidence(kept).Utf8Evidence();
+    for (const bool addBom : {false, true}) {
+        if ((addBom && !mayAddBom) || (!addBom && markUncovered))
+            continue;
+        const IniFileContext context{addBom || FBom == Utf8Bom, keptEvidence};
+        if (context != now && !ReadsTheSameIn(kept, context))
+            continue;
+        std::swap(FLines, kept);
+        if (addBom)
+            FBom = Utf8Bom;
+        return Erase::Erased;
+    }
+    return Erase::Refused;
 }
 
 std::optional<QString> IniDocument::CheckSectionName(const QString &section)

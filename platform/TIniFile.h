@@ -1,20 +1,38 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class IniDocument;
 
-// An INI settings file on disk. Every call opens the file, reads or changes
-// it and releases it before returning: nothing is cached between calls, so a
-// change made by hand is seen by the next read.
+// An INI settings file on disk. Every operation reads the file as it is then
+// or changes it before returning, so a change made by hand is seen by the
+// next read. Repeated reads are served from one parse while the file stays
+// the same version (device, inode, size, modification and change time to the
+// nanosecond); a file changed within the last few seconds is compared byte
+// for byte, as an edit within one tick of a coarse file-system clock leaves
+// its times as they were.
 //
-// Reads never fail (a missing file, section or key gives the default).
+// The name is a path in the form of NativeFileName.h (any bytes). A relative
+// name (the program's directory could not be found) is never opened: reads
+// give the defaults and writes fail, rather than touching a file wherever
+// the working directory happens to be.
+//
+// Reads never fail (a missing file, section or key gives the default), and
+// take only a regular file (or a link to one) of at most 16 MiB: anything
+// else (a FIFO, a device, a directory, a larger file) reads as missing and
+// is never written.
+//
 // Writes replace the file atomically and throw EIniFileException
 // ("<path> に書き込めません") when the file cannot be written; then nothing of
 // the file changes. A file marked read-only (no write bit in its mode) is
 // never written, not even by root. Concurrent writers (other instances) are
-// serialised through the lock file "<file>.lock" beside the file.
+// serialised through the lock file "<file>.lock" beside the file; a writer
+// waits a few seconds at most for another one to let go, then fails. Where
+// no lock file can be made (a folder the user may not write to) the write
+// goes on without one.
 //
 // Values are read whole. ReadFloat takes an optional sign, digits, an
 // optional fraction after "." and an optional exponent; a number whose
@@ -25,11 +43,13 @@ class IniDocument;
 // A name or value that cannot be stored on one line (a line break, "]" in
 // a section name, "=" in a key name, an empty key) is refused with an
 // EIniFileException before the file is touched. The file's syntax and
-// encoding are described in IniDocument.h.
+// encodings are described in IniDocument.h; a write that the file's
+// encoding cannot take fails like one the file system refuses.
 class TIniFile
 {
 public:
     explicit TIniFile(QString fileName);
+    ~TIniFile();
 
     const QString &FileName() const { return FFileName; }
 
@@ -44,9 +64,17 @@ public:
     void EraseSection(const QString &section);
 
 private:
-    // Locks, reads, applies the change and writes the file back unless the
-    // change returns false.
-    void Change(const std::function<bool(IniDocument &)> &change);
+    enum class Outcome { Changed, Unchanged, Refused };
+    struct Snapshot;
+
+    // The file as it is now, parsed.
+    const IniDocument &Document() const;
+
+    // Locks, reads, applies the change and writes the file back when the
+    // change made one; throws when it was refused or cannot be written.
+    void Change(const std::function<Outcome(IniDocument &)> &change);
 
     QString FFileName;
+    QByteArray FNativeName;
+    mutable std::shared_ptr<const Snapshot> FSnapshot;
 };

@@ -10,12 +10,43 @@ namespace {
 // extensions that the Windows program could write).
 constexpr const char *Cp932Name = "CP932";
 
-QString DecodeUtf8(QByteArrayView bytes)
+QString DecodeUtf8(QByteArrayView bytes, bool *clean = nullptr)
 {
     // Keep a leading U+FEFF as a character: the file's BOM is handled by the
     // caller, and anything else at the start of a value is the value's.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    if (clean)
+        *clean = !decoder.hasError();
+    return text;
+}
+
+// Code units as they stand (Qt's decoder would replace unpaired surrogates,
+// and the file's bytes must survive a read and a write).
+QString DecodeUtf16(QByteArrayView bytes, bool bigEndian, bool *clean)
+{
+    QString text(bytes.size() / 2, Qt::Uninitialized);
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const unsigned char first = data[2 * i], second = data[2 * i + 1];
+        text[i] = QChar(char16_t(bigEndian ? (first << 8) | second : (second << 8) | first));
+    }
+    if (bytes.size() % 2)
+        text += QChar::ReplacementCharacter;
+    if (clean)
+        *clean = bytes.size() % 2 == 0;
+    return text;
+}
+
+QByteArray EncodeUtf16(QStringView text, bool bigEndian)
+{
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        bytes[2 * i + (bigEndian ? 0 : 1)] = char(unit >> 8);
+        bytes[2 * i + (bigEndian ? 1 : 0)] = char(unit & 0xFF);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -44,14 +75,31 @@ bool TextCodec::IsValidUtf8(QByteArrayView bytes)
     return !decoder.hasError();
 }
 
-QString TextCodec::Decode(QByteArrayView bytes)
+QString TextCodec::Decode(QByteArrayView bytes, bool *clean)
 {
-    if (FEncoding == TextEncoding::Utf8)
-        return DecodeUtf8(bytes);
+    switch (FEncoding) {
+    case TextEncoding::Utf8:
+        return DecodeUtf8(bytes, clean);
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        return DecodeUtf16(bytes, FEncoding == TextEncoding::Utf16Be, clean);
+    case TextEncoding::Cp932:
+        break;
+    }
+    return DecodeCp932(bytes, clean);
+}
+
+QString TextCodec::DecodeCp932(QByteArrayView bytes, bool *clean)
+{
+    if (clean)
+        *clean = true;
     if (!FDecoder)
         FDecoder = Open("UTF-8", Cp932Name);
-    if (!FDecoder)
+    if (!FDecoder) {
+        if (clean)
+            *clean = bytes.isEmpty();
         return QString(bytes.size(), QChar::ReplacementCharacter);
+    }
 
     auto *handle = static_cast<iconv_t>(FDecoder.get());
     iconv(handle, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
@@ -71,6 +119,8 @@ QString TextCodec::Decode(QByteArrayView bytes)
         // EILSEQ or EINVAL (a lead byte at the end): that byte is not text.
         text += DecodeUtf8(QByteArrayView(out.data(), outPos - out.data()));
         text += QChar::ReplacementCharacter;
+        if (clean)
+            *clean = false;
         ++in;
         --inLeft;
         outPos = out.data();
@@ -82,6 +132,8 @@ QString TextCodec::Decode(QByteArrayView bytes)
 
 std::optional<QByteArray> TextCodec::Encode(QStringView text)
 {
+    if (FEncoding == TextEncoding::Utf16Le || FEncoding == TextEncoding::Utf16Be)
+        return EncodeUtf16(text, FEncoding == TextEncoding::Utf16Be);
     if (FEncoding == TextEncoding::Utf8) {
         QByteArray bytes = text.toUtf8();
         // An unpaired surrogate has no UTF-8 form; Qt would write U+FFFD.

@@ -62,7 +62,7 @@ sanitizer_tests() {
     (cd "$dir" && ctest --output-on-failure -j "$(nproc)" -LE e2e)
 }
 
-VESPERA_FUZZ_TARGETS=(IniFile_fuzz:ini StrToDateTime_fuzz:date)
+VESPERA_FUZZ_TARGETS=(IniFile_fuzz:ini IniDocument_fuzz:document StrToDateTime_fuzz:date)
 
 # build_fuzzers <build-dir>: the libFuzzer targets and their libraries only.
 build_fuzzers() {

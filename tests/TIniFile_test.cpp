@@ -90,12 +90,13 @@ TEST_F(TIniFileTest, WritesKeepTheFilesEncoding)
     EXPECT_EQ(Get(), Utf8(u"[Target1]\nComment=誕生日\n"));
 }
 
-TEST_F(TIniFileTest, TextThatCp932CannotHoldTurnsTheWholeFileIntoUtf8)
+TEST_F(TIniFileTest, TextThatCp932CannotHoldGoesOnALineOfItsOwnInUtf8)
 {
+    const QByteArray cp932 = ";" + BirthdayCp932 + "\n[Target1]\nComment=" + BirthdayCp932 + "\n";
     for (const QString &text : {u"𠀋"_s, u"😀"_s, u"〜"_s}) {
-        Put(";" + BirthdayCp932 + "\n[Target1]\nComment=" + BirthdayCp932 + "\n");
+        Put(cp932);
         FIni.WriteString("Target3", "Comment", text);
-        EXPECT_EQ(Get(), Utf8(u";誕生日\n[Target1]\nComment=誕生日\n[Target3]\nComment=") + text.toUtf8() + "\n");
+        EXPECT_EQ(Get(), cp932 + "[Target3]\nComment=" + text.toUtf8() + "\n");
         EXPECT_EQ(FIni.ReadString("Target3", "Comment", ""), text);
         EXPECT_EQ(FIni.ReadString("Target1", "Comment", ""), u"誕生日"_s);
     }

@@ -54,3 +54,4 @@ TEST(TextCodec, IsValidUtf8)
     for (const auto &c : cases)
         EXPECT_EQ(TextCodec::IsValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
 }
+

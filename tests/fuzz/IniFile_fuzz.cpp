@@ -2,7 +2,9 @@
 // erases its section: every read must survive any input, a written value must
 // read back unchanged, and no other value may change on the way.
 
+#include "platform/Exception.h"
 #include "platform/TIniFile.h"
+#include "tests/fuzz/IniFuzzNames.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,6 +20,8 @@
 #include <cstdlib>
 #include <exception>
 #include <utility>
+
+using namespace IniFuzz;
 
 namespace {
 
@@ -37,58 +41,6 @@ const QString &SettingsPath()
     if (!directory.isValid())
         Fail("cannot make a temporary directory");
     return path;
-}
-
-// Names match ignoring ASCII case only (kept apart from the code under test,
-// so that a fault in its matching shows).
-bool SameName(const QString &a, const QString &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode(), y = b[i].unicode();
-        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
-        if (lower(x) != lower(y))
-            return false;
-    }
-    return true;
-}
-
-// A name taken from the input that a write may use and a read must find
-// again: no line breaks or controls, no INI syntax, no blanks at the ends.
-bool UsableName(const QString &name)
-{
-    if (name.isEmpty() || name.front().isSpace() || name.back().isSpace())
-        return false;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::ReplacementCharacter
-            || c == u'[' || c == u']' || c == u'=' || c == u';')
-            return false;
-    }
-    return true;
-}
-
-// The first "[section]" of the input and the first "key=" line after it.
-std::pair<QString, QString> NamesFromInput(const QByteArray &bytes)
-{
-    QString section, key;
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (section.isEmpty()) {
-            const qsizetype close = line.indexOf(']');
-            if (line.startsWith('[') && close > 1)
-                section = QString::fromUtf8(line.mid(1, close - 1));
-            if (!UsableName(section))
-                section.clear();
-        } else if (const qsizetype equals = line.indexOf('='); equals > 0) {
-            key = QString::fromUtf8(line.left(equals));
-            if (UsableName(key))
-                break;
-            key.clear();
-        }
-    }
-    return {section, key};
 }
 
 struct Probe
@@ -147,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Fail("cannot write the input file");
     }
 
-    const auto [inputSection, inputKey] = NamesFromInput(bytes);
+    const auto [inputSection, inputKey] = NamesOf(bytes);
     QList<Probe> probes = {
         {QStringLiteral("Window"), QStringLiteral("Top"), {}},
         {QStringLiteral("window"), QStringLiteral("MenuHide"), {}},
@@ -170,14 +122,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString key = !inputKey.isEmpty() && (choice & 2) ? inputKey : QStringLiteral("Comment");
         const QString &value = Values[choice % std::size(Values)];
 
-        ini.WriteString(section, key, value);
+        try {
+            ini.WriteString(section, key, value);
+        } catch (const EIniFileException &) {
+            // A file that no line form can take this text in (a key whose
+            // name would read differently, a UTF-32 or cut UTF-16 file)
+            // refuses the write and stays as it was.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != bytes)
+                Fail("a refused write changed the file");
+            const bool oddForm = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+                                 || bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4));
+            if (!oddForm && IsAscii(section + key + value))
+                Fail("a write of ASCII text was refused:", section + u'/' + key);
+            return 0;
+        }
         if (const QString back = ini.ReadString(section, key, Missing); back != value)
             Fail("a written value read back differently:", section + u'/' + key + QStringLiteral(" «") + back + u'»');
         if (!ini.SectionExists(section))
             Fail("a section just written does not exist:", section);
         ExpectUnchanged(ini, probes, section, key, "a write changed another value:");
 
-        ini.EraseSection(section);
+        const QByteArray written = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        try {
+            ini.EraseSection(section);
+        } catch (const EIniFileException &) {
+            // Refused only where the erase would uncover the bytes of a
+            // byte-order mark that no mark in front can keep.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != written)
+                Fail("a refused erase changed the file");
+            return 0;
+        }
         if (ini.SectionExists(section))
             Fail("an erased section still exists:", section);
         if (ini.ReadString(section, key, Missing) != Missing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NativeFileName.h"
+
 #include <QByteArray>
 #include <QStringList>
 
@@ -14,7 +16,8 @@
 
 extern char **environ;
 
-// A helper process started with posix_spawn, its standard output on a pipe
+// A helper process started with posix_spawn (arguments in the form of
+// NativeFileName.h), its standard output on a pipe
 // and, when asked, its standard input held open until Release(). A child
 // still running when this is destroyed is killed and reaped.
 class ChildProcess
@@ -34,7 +37,7 @@ public:
         std::vector<QByteArray> storage;
         std::vector<char *> argv;
         for (const QString &argument : arguments)
-            storage.push_back(argument.toLocal8Bit());
+            storage.push_back(EncodeFileName(argument));  // paths in any bytes
         for (QByteArray &argument : storage)
             argv.push_back(argument.data());
         argv.push_back(nullptr);

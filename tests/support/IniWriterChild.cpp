@@ -6,8 +6,17 @@
 //   limited <file> <max-bytes> string|integer|erase <section> [<key> <value>]
 //                               one write with the file size limited; prints the
 //                               error message and ends with 3 when it fails
+//   write <file> <section> <key> <value>
+//                               one write; prints the error message and ends
+//                               with 3 when it fails
+//   beside <section> <key> <value>
+//                               the same with Vespera.ini beside this executable
+//   hold <lock-file>            locks the file, prints "locked", holds the lock
+//                               until end of input
 
 #include "platform/Exception.h"
+#include "platform/ExecutableDirectory.h"
+#include "platform/NativeFileName.h"
 #include "platform/TIniFile.h"
 #include "tests/support/IniCrashSchedule.h"
 
@@ -18,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -77,18 +88,51 @@ int Limited(const QString &path, rlim_t maxBytes, const char *operation, char **
     return 0;
 }
 
+int Write(const QString &path, const char *section, const char *key, const char *value)
+{
+    try {
+        TIniFile(path).WriteString(QString::fromUtf8(section), QString::fromUtf8(key), QString::fromUtf8(value));
+    } catch (const EIniFileException &error) {
+        Report(error.Message().toUtf8());
+        return 3;
+    }
+    return 0;
+}
+
+int Hold(const char *lockFile)
+{
+    const int fd = open(lockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0)
+        return 2;
+    Report("locked");
+    char byte;
+    while (read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    close(fd);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     try {
-        const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        const QString path = argc > 2 ? DecodeFileName(argv[2]) : QString();
         if (argc == 4 && std::strcmp(argv[1], "crash") == 0)
             return Crash(path, std::atol(argv[3]));
         if (argc == 6 && std::strcmp(argv[1], "writes") == 0)
             return Writes(path, QString::fromUtf8(argv[3]), QString::fromUtf8(argv[4]), std::atoi(argv[5]));
         if ((argc == 6 || argc == 8) && std::strcmp(argv[1], "limited") == 0)
             return Limited(path, rlim_t(std::strtoull(argv[3], nullptr, 10)), argv[4], argv + 5);
+        if (argc == 6 && std::strcmp(argv[1], "write") == 0)
+            return Write(path, argv[3], argv[4], argv[5]);
+        if (argc == 5 && std::strcmp(argv[1], "beside") == 0) {
+            const QString directory = ExecutableDirectory();
+            Report(EncodeFileName(directory));
+            return Write(directory + QStringLiteral("Vespera.ini"), argv[2], argv[3], argv[4]);
+        }
+        if (argc == 3 && std::strcmp(argv[1], "hold") == 0)
+            return Hold(argv[2]);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "IniWriterChild: %s\n", error.what());
         return 4;

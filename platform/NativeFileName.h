@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// File names as the system holds them: bytes, which need not be UTF-8 (a
+// Latin-1 folder, a Shift-JIS folder from an unzipped archive). Qt decodes
+// such bytes into U+FFFD and cannot find the file again, so names that must
+// reach the file system whatever their bytes travel as text in this form:
+// UTF-8 decoded as usual, and each byte that is no part of valid UTF-8 kept
+// as the unpaired surrogate U+DC80..U+DCFF (which valid UTF-8 never yields),
+// so that EncodeFileName gives back exactly the bytes DecodeFileName took.
+
+QString DecodeFileName(QByteArrayView bytes);
+QByteArray EncodeFileName(QStringView name);
+
+// The name for a person to read: each byte kept as a surrogate shows as
+// U+FFFD.
+QString DisplayFileName(QStringView name);
