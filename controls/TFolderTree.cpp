@@ -11,7 +11,15 @@
 #include <cctype>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <sys/statfs.h>
+
 namespace {
+
+void ReleaseShellText(void *text)
+{
+    ShellGetMalloc()->Free(text);
+}
 
 // A NUL-terminated copy of text in the shell allocator's memory.
 char *ShellTextCopy(ShellAllocator &allocator, const QByteArray &text)
@@ -39,6 +47,7 @@ private:
 TFolderTree::TFolderTree(QWidget *parent) : TCustomTreeView(parent)
 {
     SetReadOnly(true);
+    SetNodeDataRelease(ReleaseShellText);
 }
 
 TFolderTree::~TFolderTree()
@@ -170,11 +179,51 @@ void TFolderTree::SetNomalandSelectedIcon(TTreeNode *node, const ShellItem &item
 
 void TFolderTree::ReleaseTreeNodeData()
 {
-    const std::shared_ptr<ShellAllocator> allocator = ShellGetMalloc();
-    for (TTreeNode *node : AllNodes()) {
-        allocator->Free(node->Data());
-        node->SetData(nullptr);  // released once, whatever runs next
+    for (TTreeNode *node : AllNodes())
+        node->ReleaseData();  // released once, whatever runs next
+}
+
+void TFolderTree::FullExpansionStarts()
+{
+    FIdentities.clear();
+}
+
+void TFolderTree::FullExpansionEnds()
+{
+    FIdentities.clear();
+}
+
+TFolderTree::FolderIdentity TFolderTree::IdentityOf(const TTreeNode *node)
+{
+    const auto known = FIdentities.find(node);
+    if (known != FIdentities.end())
+        return known->second;
+    FolderIdentity identity{0, 0};
+    struct stat info;
+    if (node->Data() && ::stat(static_cast<const char *>(node->Data()), &info) == 0)
+        identity = {info.st_dev, info.st_ino};
+    FIdentities.emplace(node, identity);
+    return identity;
+}
+
+bool TFolderTree::EntersFullExpansion(TTreeNode *node)
+{
+    const FolderIdentity identity = IdentityOf(node);
+    if (identity == FolderIdentity{0, 0})
+        return false;
+    // A link back to a folder on the way down would repeat it forever.
+    for (const TTreeNode *above = node->Parent(); above; above = above->Parent()) {
+        if (IdentityOf(above) == identity)
+            return false;
     }
+    // Another device below the parent: a mount point, perhaps the kernel's.
+    if (node->Parent() && IdentityOf(node->Parent()).first != identity.first) {
+        struct statfs fileSystem;
+        if (::statfs(static_cast<const char *>(node->Data()), &fileSystem) != 0
+            || IsPseudoFileSystemType(long(fileSystem.f_type)))
+            return false;
+    }
+    return true;
 }
 
 namespace FolderTree {

@@ -7,6 +7,11 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <unordered_map>
+#include <utility>
+
+#include <sys/types.h>
+
 // A tree of one drive's folders as the shell presents them: one top node for
 // the drive's root, below it the folders with the shell's display names and
 // small icons, hidden folders included and files left out. A level is read
@@ -14,7 +19,12 @@
 //
 // Each node's Data is a NUL-terminated copy of the folder's parsing name (its
 // full path, exact bytes) in the shell allocator's memory, owned by the tree
-// and released once when the tree is rebuilt or destroyed.
+// and released once when the tree is rebuilt or destroyed, or the node is
+// deleted in any other way (clear(), delete).
+//
+// The * key expands a whole branch, but never a folder that is already on
+// the node's own path (a link back up: same device and inode), nor a pseudo
+// file system (/proc, /sys, ...), and no further than the base's bounds.
 //
 // Drive: the letter of the drive shown, upper case; 0 until the first build,
 // which takes the system folder's drive. Setting a different letter
@@ -40,6 +50,9 @@ public:
 protected:
     void CreateWnd() override;
     bool CanExpand(TTreeNode *node) override;
+    bool EntersFullExpansion(TTreeNode *node) override;
+    void FullExpansionStarts() override;
+    void FullExpansionEnds() override;
 
     void InitFolderTree();
     bool SetFolderViewImage(const QByteArray &path);
@@ -53,7 +66,13 @@ private:
     QChar DriveProperty() const { return QChar::fromLatin1(FDrive); }
     void SetDriveProperty(QChar letter) { SetDrive(letter.toLatin1()); }
 
+    // A folder's identity: device and inode (0, 0 when it cannot be looked at).
+    using FolderIdentity = std::pair<dev_t, ino_t>;
+    FolderIdentity IdentityOf(const TTreeNode *node);
+
     char FDrive = 0;
+    // What one full expansion has looked up, by node.
+    std::unordered_map<const TTreeNode *, FolderIdentity> FIdentities;
 };
 
 namespace FolderTree {

@@ -1,13 +1,39 @@
 #include "platform/ShellEnumerator.h"
 
 #include <cstring>
+#include <utility>
+
+#include <dirent.h>
+#include <linux/magic.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+namespace {
+
+LinkCountRule &CurrentLinkCountRule()
+{
+    static LinkCountRule rule;
+    return rule;
+}
+
+bool IsDotOrDotDot(const char *name)
+{
+    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+} // namespace
+
+LinkCountRule SetLinkCountRule(LinkCountRule rule)
+{
+    return std::exchange(CurrentLinkCountRule(), std::move(rule));
+}
+
 ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType)
 {
+    if (const LinkCountRule &rule = CurrentLinkCountRule())
+        return rule(fileSystemType);
     switch (static_cast<unsigned long>(fileSystemType)) {
     case 0xEF53:      // ext2, ext3, ext4
     case 0x58465342:  // xfs
@@ -18,6 +44,32 @@ ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType)
         return ShellItem::LinkCount::Counted;
     default:  // btrfs and overlay report 1, others are not reliable
         return ShellItem::LinkCount::NotCounted;
+    }
+}
+
+bool IsPseudoFileSystemType(long fileSystemType)
+{
+    switch (static_cast<unsigned long>(fileSystemType)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BPF_FS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+    case BINFMTFS_MAGIC:
+    case NSFS_MAGIC:
+    case HUGETLBFS_MAGIC:
+    case AUTOFS_SUPER_MAGIC:  // entering one mounts whatever it stands for
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -56,7 +108,7 @@ std::optional<ShellItem> ShellEnumerator::Next()
     const int fd = ::dirfd(FDir.get());
     while (const dirent *entry = ::readdir(FDir.get())) {
         const char *name = entry->d_name;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        if (IsDotOrDotDot(name))
             continue;
         if (name[0] == '.' && !(FFlags & ShellEnumIncludeHidden))
             continue;
@@ -84,4 +136,22 @@ std::optional<ShellItem> ShellEnumerator::Next()
         return ShellItem(FFolderPath + name, 0, status);
     }
     return std::nullopt;
+}
+
+bool HasSubfolderByScan(const QByteArray &path)
+{
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(path.constData()), ::closedir);
+    if (!dir)
+        return false;
+    const int fd = ::dirfd(dir.get());
+    while (const dirent *entry = ::readdir(dir.get())) {
+        if (entry->d_type == DT_DIR && !IsDotOrDotDot(entry->d_name))
+            return true;
+        // Only a link (or a file system that gives no types) can still be a folder.
+        struct stat info;
+        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && !IsDotOrDotDot(entry->d_name)
+            && ::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode))
+            return true;
+    }
+    return false;
 }

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -47,3 +49,17 @@ private:
 // subfolders in its link count (two links plus one per subfolder).
 ShellItem::LinkCount LinkCountingOf(const QByteArray &path);
 ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType);
+
+// The rule LinkCountingOfFileSystem applies; replaceable so that a benchmark
+// can send every folder down the listing path (as on btrfs, vfat or a
+// network share). An empty rule restores the file systems' own.
+using LinkCountRule = std::function<ShellItem::LinkCount(long fileSystemType)>;
+LinkCountRule SetLinkCountRule(LinkCountRule rule);
+
+// A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
+// that are the kernel's, not the user's, by statfs type.
+bool IsPseudoFileSystemType(long fileSystemType);
+
+// Whether the folder at path has a subfolder (a link to a folder counts),
+// found by listing it until the first one; false when it cannot be listed.
+bool HasSubfolderByScan(const QByteArray &path);
