@@ -12,10 +12,16 @@
 // every drawing). Picking a drive makes its letter current and switches a
 // linked directory list box to it. The link is not owned and clears itself
 // when the list box is destroyed.
+//
+// Published for form design: DirList, and the Qt counterparts of the
+// component's position, size and alignment, Enabled, Color, Font and TabStop.
+// The items, which come from the shell, are not.
 class TDriveComboEx : public TDriveComboBox
 {
     Q_OBJECT
     Q_PROPERTY(TDirectoryListBox *DirList READ DirList WRITE SetDirList)
+    Q_CLASSINFO("PublishedProperties", "objectName geometry sizePolicy minimumSize maximumSize enabled palette font "
+                                       "focusPolicy DirList")
 public:
     explicit TDriveComboEx(QWidget *parent = nullptr);
     ~TDriveComboEx() override = default;

@@ -30,10 +30,17 @@
 // which takes the system folder's drive. Setting a different letter
 // rebuilds, except while loading from a stored form, where Loaded builds
 // once at the end. Every window creation (re-creation too) rebuilds.
+//
+// Published for form design: Drive, and of what it inherits BorderStyle,
+// HideSelection, Indent and the Qt counterparts of the component's position,
+// size and alignment, Enabled, Color, Font and TabStop. The nodes, images
+// and sort mode are not.
 class TFolderTree : public TCustomTreeView
 {
     Q_OBJECT
     Q_PROPERTY(QChar Drive READ DriveProperty WRITE SetDriveProperty)
+    Q_CLASSINFO("PublishedProperties", "objectName geometry sizePolicy minimumSize maximumSize enabled palette font "
+                                       "focusPolicy BorderStyle HideSelection Indent Drive")
 public:
     explicit TFolderTree(QWidget *parent = nullptr);
     ~TFolderTree() override;

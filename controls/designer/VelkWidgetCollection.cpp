@@ -3,12 +3,31 @@
 #include "controls/TDriveComboEx.h"
 #include "controls/TFolderTree.h"
 #include "controls/TSpeedButtonEx.h"
+#include "controls/designer/FixedItemsTaskMenu.h"
+#include "controls/designer/PublishedPropertySheet.h"
+
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QExtensionManager>
 
 #include <utility>
 
 RegisteredWidget::RegisteredWidget(QString page, ComponentClass component, QObject *parent)
     : QObject(parent), FPage(std::move(page)), FComponent(std::move(component))
 {
+}
+
+void RegisteredWidget::initialize(QDesignerFormEditorInterface *core)
+{
+    if (FCore == core)
+        return;
+    FCore = core;
+    // Registered after Designer's own, so they are asked first; they pass
+    // on every object that is not of this class.
+    QExtensionManager *manager = core->extensionManager();
+    manager->registerExtensions(new PublishedPropertySheetFactory(manager, FComponent.ClassName),
+                                QLatin1String(Q_TYPEID(QDesignerPropertySheetExtension)));
+    manager->registerExtensions(new FixedItemsTaskMenuFactory(manager, FComponent.ClassName),
+                                DesignerInternalTaskMenuId);
 }
 
 VelkWidgetCollection::VelkWidgetCollection(QObject *parent) : QObject(parent)
