@@ -140,18 +140,31 @@ std::optional<ShellItem> ShellEnumerator::Next()
 
 bool HasSubfolderByScan(const QByteArray &path)
 {
-    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(path.constData()), ::closedir);
-    if (!dir)
+    // getdents64 into a small buffer: a folder is usually decided by its
+    // first few entries, and opendir's own 32 KiB buffer would cost more
+    // than the answer across a level of thousands of folders.
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    const int fd = ::dirfd(dir.get());
-    while (const dirent *entry = ::readdir(dir.get())) {
-        if (entry->d_type == DT_DIR && !IsDotOrDotDot(entry->d_name))
-            return true;
-        // Only a link (or a file system that gives no types) can still be a folder.
-        struct stat info;
-        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && !IsDotOrDotDot(entry->d_name)
-            && ::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode))
-            return true;
+    const std::unique_ptr<const int, void (*)(const int *)> closer(&fd, [](const int *open) { ::close(*open); });
+    alignas(dirent64) char buffer[4096];
+    for (;;) {
+        const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
+        if (size <= 0)
+            return false;
+        for (ssize_t offset = 0; offset < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            if (IsDotOrDotDot(entry->d_name))
+                continue;
+            if (entry->d_type == DT_DIR)
+                return true;
+            // Only a link (or an entry of a file system that gives no types)
+            // can still be a folder.
+            struct stat info;
+            if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) && ::fstatat(fd, entry->d_name, &info, 0) == 0
+                && S_ISDIR(info.st_mode))
+                return true;
+        }
     }
-    return false;
 }

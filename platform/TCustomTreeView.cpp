@@ -78,7 +78,27 @@ QVariant TTreeNode::data(int column, int role) const
 bool TTreeNode::operator<(const QTreeWidgetItem &other) const
 {
     const TCustomTreeView *view = TreeView();
-    return view ? view->CompareText(text(0), other.text(0)) < 0 : text(0) < other.text(0);
+    if (!view)
+        return text(0) < other.text(0);
+    if (other.type() != UserType)
+        return view->CompareText(text(0), other.text(0)) < 0;
+    return SortKey(*view).compare(static_cast<const TTreeNode &>(other).SortKey(*view)) < 0;
+}
+
+const QCollatorSortKey &TTreeNode::SortKey(const TCustomTreeView &view) const
+{
+    if (!FSortKey || FSortKeyView != &view) {
+        FSortKey = view.SortKeyOf(text(0));
+        FSortKeyView = &view;
+    }
+    return *FSortKey;
+}
+
+void TTreeNode::setData(int column, int role, const QVariant &value)
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        FSortKey.reset();
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 // ---- TCustomTreeView -------------------------------------------------------

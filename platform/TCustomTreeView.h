@@ -8,6 +8,7 @@
 #include <QTreeWidgetItem>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TCustomTreeView;
@@ -58,12 +59,20 @@ public:
     QVariant data(int column, int role) const override;
     // Sibling order: the tree view's locale-aware comparison of the texts.
     bool operator<(const QTreeWidgetItem &other) const override;
+    // Keeps the text's collation key current.
+    void setData(int column, int role, const QVariant &value) override;
 
 private:
     friend class TCustomTreeView;
 
+    // The text's collation key in its view's collation, made at the first
+    // comparison: sorting a level of thousands compares each text many times.
+    const QCollatorSortKey &SortKey(const TCustomTreeView &view) const;
+
     void *FData = nullptr;
     DataRelease FDataRelease = nullptr;
+    mutable std::optional<QCollatorSortKey> FSortKey;
+    mutable const TCustomTreeView *FSortKeyView = nullptr;
     int FImageIndex = -1;
     int FSelectedIndex = -1;
 };
@@ -129,6 +138,7 @@ public:
     // The locale-aware comparison of node texts (the user's collation; the
     // C locale has none of its own, so it gets the root collation).
     int CompareText(const QString &left, const QString &right) const;
+    QCollatorSortKey SortKeyOf(const QString &text) const { return FCollator.sortKey(text); }
 
     // Node images come from this source by index; nullptr-like (empty) for none.
     using ImageSource = std::function<QIcon(int index)>;
