@@ -1,14 +1,10 @@
 #include "controls/designer/FixedItemsTaskMenu.h"
 
-#include "controls/designer/PublishedPropertySheet.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
-
-#include <utility>
 
 // The widgets whose menus Designer opens with an item editor (its preferred
 // edit action, also what a double click in the form opens).
@@ -39,20 +35,4 @@ QList<QAction *> FixedItemsTaskMenu::taskActions() const
             actions.removeAt(editor);
     }
     return actions;
-}
-
-FixedItemsTaskMenuFactory::FixedItemsTaskMenuFactory(QExtensionManager *manager, QString className)
-    : DelegatingExtensionFactory(manager), FClassName(std::move(className))
-{
-}
-
-QObject *FixedItemsTaskMenuFactory::createExtension(QObject *object, const QString &iid, QObject *parent) const
-{
-    if (StandingAside() || iid != DesignerInternalTaskMenuId || !object->inherits(FClassName.toLatin1().constData())
-        || PublishedProperties(object).isEmpty())
-        return nullptr;
-    QObject *underlying = UnderlyingExtension(object, iid);
-    if (!qobject_cast<QDesignerTaskMenuExtension *>(underlying))
-        return nullptr;
-    return new FixedItemsTaskMenu(object, underlying, parent);
 }

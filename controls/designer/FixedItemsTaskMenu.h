@@ -1,8 +1,8 @@
 #pragma once
 
-#include "controls/designer/DelegatingExtensionFactory.h"
-
+#include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QtDesigner/QDesignerTaskMenuExtension>
 
 // Designer keeps its own task menus (the item editors of item views and
@@ -30,20 +30,4 @@ public:
 private:
     QPointer<QObject> FWidget;
     QPointer<QObject> FMenu;  // Designer's, owned by its factory
-};
-
-// Hands out FixedItemsTaskMenu for the controls of one class (and its
-// subclasses) that name their published properties: items are never among
-// them.
-class FixedItemsTaskMenuFactory : public DelegatingExtensionFactory
-{
-    Q_OBJECT
-public:
-    FixedItemsTaskMenuFactory(QExtensionManager *manager, QString className);
-
-protected:
-    QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const override;
-
-private:
-    QString FClassName;
 };

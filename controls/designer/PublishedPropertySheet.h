@@ -1,15 +1,11 @@
 #pragma once
 
-#include "controls/designer/DelegatingExtensionFactory.h"
+#include "controls/designer/PublishedProperties.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QtDesigner/QDesignerPropertySheetExtension>
-
-// The Qt properties a control publishes for form design, from its class info
-// "PublishedProperties" (names separated by blanks); empty when it names none.
-QStringList PublishedProperties(const QObject *object);
 
 // Designer's property sheet for such a control: the sheet Designer would use
 // anyway, with every property it does not publish hidden from the property
@@ -19,7 +15,7 @@ class PublishedPropertySheet : public QObject, public QDesignerPropertySheetExte
     Q_OBJECT
     Q_INTERFACES(QDesignerPropertySheetExtension)
 public:
-    PublishedPropertySheet(QObject *underlying, QStringList published, QObject *parent);
+    PublishedPropertySheet(QObject *control, QObject *underlying, QObject *parent);
 
     int count() const override { return FSheet ? Sheet()->count() : 0; }
     int indexOf(const QString &name) const override { return FSheet ? Sheet()->indexOf(name) : -1; }
@@ -63,19 +59,4 @@ private:
 
     QPointer<QObject> FSheet;  // Designer's, owned by its factory
     QStringList FPublished;
-};
-
-// Hands out PublishedPropertySheet for the controls of one class (and its
-// subclasses) that name their published properties.
-class PublishedPropertySheetFactory : public DelegatingExtensionFactory
-{
-    Q_OBJECT
-public:
-    PublishedPropertySheetFactory(QExtensionManager *manager, QString className);
-
-protected:
-    QObject *createExtension(QObject *object, const QString &iid, QObject *parent) const override;
-
-private:
-    QString FClassName;
 };

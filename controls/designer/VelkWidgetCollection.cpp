@@ -5,6 +5,7 @@
 #include "controls/TSpeedButtonEx.h"
 #include "controls/designer/FixedItemsTaskMenu.h"
 #include "controls/designer/PublishedPropertySheet.h"
+#include "controls/designer/WrappingExtensionFactory.h"
 
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QExtensionManager>
@@ -24,10 +25,10 @@ void RegisteredWidget::initialize(QDesignerFormEditorInterface *core)
     // Registered after Designer's own, so they are asked first; they pass
     // on every object that is not of this class.
     QExtensionManager *manager = core->extensionManager();
-    manager->registerExtensions(new PublishedPropertySheetFactory(manager, FComponent.ClassName),
-                                QLatin1String(Q_TYPEID(QDesignerPropertySheetExtension)));
-    manager->registerExtensions(new FixedItemsTaskMenuFactory(manager, FComponent.ClassName),
-                                DesignerInternalTaskMenuId);
+    WrappingExtensionFactory<PublishedPropertySheet, QDesignerPropertySheetExtension>::Register(
+        manager, FComponent.ClassName, QLatin1String(Q_TYPEID(QDesignerPropertySheetExtension)));
+    WrappingExtensionFactory<FixedItemsTaskMenu, QDesignerTaskMenuExtension>::Register(
+        manager, FComponent.ClassName, DesignerInternalTaskMenuId);
 }
 
 VelkWidgetCollection::VelkWidgetCollection(QObject *parent) : QObject(parent)
