@@ -145,15 +145,23 @@ void TFolderTree::AddSubFolder(TTreeNode *node, const QByteArray &path)
     if (!listing)
         return;  // cannot be listed: no children, the node keeps its button
 
+    std::vector<ShellItem> children;
+    while (std::optional<ShellItem> child = listing->Next())
+        children.push_back(std::move(*child));
+    // Asked for the whole level at once, so that the folders whose link
+    // counts do not tell are listed side by side.
+    const std::vector<std::uint32_t> attributes = folder->GetAttributesOf(children, ShellAttributeHasSubfolder);
+
     SetSortType(stNone);  // append in listing order, sort once at the end
-    while (const std::optional<ShellItem> child = listing->Next()) {
-        const QByteArray displayName = GetFolderName(*folder, *child, ShellNameInFolder);
-        const QByteArray parsingName = GetFolderName(*folder, *child, ShellNameForParsing);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const ShellItem &child = children[i];
+        const QByteArray displayName = GetFolderName(*folder, child, ShellNameInFolder);
+        const QByteArray parsingName = GetFolderName(*folder, child, ShellNameForParsing);
         TTreeNode *childNode = AddChildObject(node, QString::fromLocal8Bit(displayName),
                                               ShellTextCopy(*allocator, parsingName));
-        if (folder->GetAttributesOf(*child, ShellAttributeHasSubfolder) & ShellAttributeHasSubfolder)
+        if (attributes[i] & ShellAttributeHasSubfolder)
             childNode->SetHasChildren(true);
-        SetNomalandSelectedIcon(childNode, *child);
+        SetNomalandSelectedIcon(childNode, child);
     }
     SetSortType(stText);
 }

@@ -5,6 +5,9 @@
 #include "platform/FileNameText.h"
 
 #include <QString>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -70,29 +73,55 @@ std::unique_ptr<ShellEnumerator> ShellFolder::EnumObjects(unsigned flags) const
     return ShellEnumerator::Open(FPath, flags);
 }
 
+namespace {
+
+// Where the file system counts them, the links tell without a listing: "."
+// and the entry in the parent, plus one ".." per subfolder. That proves
+// subfolders only: links to folders are not counted, and a count of 1 means
+// the counter overflowed (ext4 past 65,000), so anything else is decided by
+// listing.
+bool LinksProveSubfolders(const ShellItem &item)
+{
+    ShellItem::Status status = item.ItemStatus();
+    if (!status.Known) {
+        struct stat info;
+        if (::stat(item.Path().constData(), &info) != 0)
+            return false;
+        status.Known = true;
+        status.Links = info.st_nlink;
+    }
+    if (status.Counting == ShellItem::LinkCount::Unknown)
+        status.Counting = LinkCountingOf(item.Path());
+    return status.Counting == ShellItem::LinkCount::Counted && status.Links > 2;
+}
+
+} // namespace
+
 std::uint32_t ShellFolder::GetAttributesOf(const ShellItem &item, std::uint32_t mask) const
 {
-    std::uint32_t attributes = 0;
-    if (mask & ShellAttributeHasSubfolder) {
-        ShellItem::Status status = item.ItemStatus();
-        if (!status.Known) {
-            struct stat info;
-            if (::stat(item.Path().constData(), &info) == 0) {
-                status.Known = true;
-                status.Links = info.st_nlink;
-            }
-        }
-        if (status.Known && status.Counting == ShellItem::LinkCount::Unknown)
-            status.Counting = LinkCountingOf(item.Path());
-        // Where the file system counts them, the links tell without a listing:
-        // "." and the entry in the parent, plus one ".." per subfolder. That
-        // proves subfolders only: links to folders are not counted, and a
-        // count of 1 means the counter overflowed (ext4 past 65,000), so
-        // anything else is decided by listing.
-        const bool proven = status.Counting == ShellItem::LinkCount::Counted && status.Links > 2;
-        if (proven || HasSubfolderByScan(item.Path()))
-            attributes |= ShellAttributeHasSubfolder;
+    return GetAttributesOf(std::vector<ShellItem>{item}, mask).front();
+}
+
+std::vector<std::uint32_t> ShellFolder::GetAttributesOf(const std::vector<ShellItem> &items, std::uint32_t mask) const
+{
+    std::vector<std::uint32_t> attributes(items.size(), 0);
+    if (!(mask & ShellAttributeHasSubfolder))
+        return attributes;
+    std::vector<std::size_t> undecided;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (LinksProveSubfolders(items[i]))
+            attributes[i] = ShellAttributeHasSubfolder;
+        else
+            undecided.push_back(i);
     }
+    const auto scan = [&](std::size_t i) {
+        if (HasSubfolderByScan(items[i].Path()))
+            attributes[i] = ShellAttributeHasSubfolder;  // each worker writes its own elements
+    };
+    if (undecided.size() < 64)
+        std::for_each(undecided.begin(), undecided.end(), scan);
+    else
+        QtConcurrent::blockingMap(undecided, scan);
     return attributes;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Attributes that can be asked of an item.
 enum ShellAttributes : std::uint32_t {
@@ -39,6 +40,11 @@ public:
 
     // The attributes of mask that the item has.
     std::uint32_t GetAttributesOf(const ShellItem &item, std::uint32_t mask) const;
+    // The same for many items of this folder at once, in their order. The
+    // listings that decide ShellAttributeHasSubfolder where link counts do
+    // not run side by side: they are independent system calls that mostly
+    // wait on the kernel, and a level may hold thousands of folders.
+    std::vector<std::uint32_t> GetAttributesOf(const std::vector<ShellItem> &items, std::uint32_t mask) const;
 
     // The item's name (ShellNameFlags). The display name comes as Wide text
     // (bytes that are not UTF-8 written as "\xE9"); a drive root shows its
