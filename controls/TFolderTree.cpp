@@ -11,9 +11,6 @@
 #include <cctype>
 #include <cstring>
 
-#include <sys/stat.h>
-#include <sys/statfs.h>
-
 namespace {
 
 void ReleaseShellText(void *text)
@@ -201,37 +198,32 @@ void TFolderTree::FullExpansionEnds()
     FIdentities.clear();
 }
 
-TFolderTree::FolderIdentity TFolderTree::IdentityOf(const TTreeNode *node)
+std::optional<FileIdentity> TFolderTree::NodeIdentity(const TTreeNode *node)
 {
     const auto known = FIdentities.find(node);
     if (known != FIdentities.end())
         return known->second;
-    FolderIdentity identity{0, 0};
-    struct stat info;
-    if (node->Data() && ::stat(static_cast<const char *>(node->Data()), &info) == 0)
-        identity = {info.st_dev, info.st_ino};
+    std::optional<FileIdentity> identity;
+    if (node->Data())
+        identity = IdentityOf(static_cast<const char *>(node->Data()));
     FIdentities.emplace(node, identity);
     return identity;
 }
 
 bool TFolderTree::EntersFullExpansion(TTreeNode *node)
 {
-    const FolderIdentity identity = IdentityOf(node);
-    if (identity == FolderIdentity{0, 0})
+    const std::optional<FileIdentity> identity = NodeIdentity(node);
+    if (!identity)
         return false;
     // A link back to a folder on the way down would repeat it forever.
     for (const TTreeNode *above = node->Parent(); above; above = above->Parent()) {
-        if (IdentityOf(above) == identity)
+        if (NodeIdentity(above) == identity)
             return false;
     }
     // Another device below the parent: a mount point, perhaps the kernel's.
-    if (node->Parent() && IdentityOf(node->Parent()).first != identity.first) {
-        struct statfs fileSystem;
-        if (::statfs(static_cast<const char *>(node->Data()), &fileSystem) != 0
-            || IsPseudoFileSystemType(long(fileSystem.f_type)))
-            return false;
-    }
-    return true;
+    const std::optional<FileIdentity> parent = node->Parent() ? NodeIdentity(node->Parent()) : std::nullopt;
+    return !(parent && parent->Device != identity->Device
+             && IsOnPseudoFileSystem(static_cast<const char *>(node->Data())));
 }
 
 namespace FolderTree {

@@ -7,10 +7,8 @@
 #include <QByteArray>
 #include <QChar>
 
+#include <optional>
 #include <unordered_map>
-#include <utility>
-
-#include <sys/types.h>
 
 // A tree of one drive's folders as the shell presents them: one top node for
 // the drive's root, below it the folders with the shell's display names and
@@ -73,13 +71,11 @@ private:
     QChar DriveProperty() const { return QChar::fromLatin1(FDrive); }
     void SetDriveProperty(QChar letter) { SetDrive(letter.toLatin1()); }
 
-    // A folder's identity: device and inode (0, 0 when it cannot be looked at).
-    using FolderIdentity = std::pair<dev_t, ino_t>;
-    FolderIdentity IdentityOf(const TTreeNode *node);
+    // The node's folder's identity, as far as one full expansion looked it up.
+    std::optional<FileIdentity> NodeIdentity(const TTreeNode *node);
 
     char FDrive = 0;
-    // What one full expansion has looked up, by node.
-    std::unordered_map<const TTreeNode *, FolderIdentity> FIdentities;
+    std::unordered_map<const TTreeNode *, std::optional<FileIdentity>> FIdentities;
 };
 
 namespace FolderTree {

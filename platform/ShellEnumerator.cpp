@@ -73,6 +73,20 @@ bool IsPseudoFileSystemType(long fileSystemType)
     }
 }
 
+bool IsOnPseudoFileSystem(const QByteArray &path)
+{
+    struct statfs info;
+    return ::statfs(path.constData(), &info) != 0 || IsPseudoFileSystemType(long(info.f_type));
+}
+
+std::optional<FileIdentity> IdentityOf(const QByteArray &path)
+{
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
 ShellItem::LinkCount LinkCountingOf(const QByteArray &path)
 {
     struct statfs info;

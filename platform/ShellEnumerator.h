@@ -59,6 +59,19 @@ LinkCountRule SetLinkCountRule(LinkCountRule rule);
 // A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
 // that are the kernel's, not the user's, by statfs type.
 bool IsPseudoFileSystemType(long fileSystemType);
+// Whether the object at path lies on a pseudo file system; true when it
+// cannot be looked at.
+bool IsOnPseudoFileSystem(const QByteArray &path);
+
+// What makes an object the same object under any path: its device and
+// inode, links resolved. Nothing when it cannot be looked at.
+struct FileIdentity
+{
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const QByteArray &path);
 
 // Whether the folder at path has a subfolder (a link to a folder counts),
 // found by listing it until the first one; false when it cannot be listed.

@@ -288,8 +288,8 @@ TEST_F(FolderTreeTest, AFolderWithOnlyLinksToFoldersHasAButtonAndOpens)
     EXPECT_TRUE(Child(links, "to-alpha")->HasChildren());  // Alpha holds sub/
 }
 
-// "*" on the top node: every real folder opens, a link back up stays closed
-// with its button, and the walk ends.
+// "*" on the top node: every real folder opens, a link back up or into /proc
+// stays closed with its button, and the walk ends.
 TEST_F(FolderTreeTest, TheStarKeyExpandsAllButNeverALinkBackUp)
 {
     Drives.MakeFolders({"loop/real/deeper"});
@@ -297,6 +297,7 @@ TEST_F(FolderTreeTest, TheStarKeyExpandsAllButNeverALinkBackUp)
     Drives.MakeLink("..", "loop/up");         // its parent, the top
     Drives.MakeLink("../..", "loop/real/up"); // two links to the same folder
     Drives.MakeLink("..", "loop/real/back");
+    Drives.MakeLink("/proc", "kernel");       // a pseudo file system
     const auto tree = ShownTree();
     tree->setFocus();
     tree->SetSelected(tree->TopNode(0));
@@ -306,7 +307,8 @@ TEST_F(FolderTreeTest, TheStarKeyExpandsAllButNeverALinkBackUp)
     TTreeNode *real = Child(loop, "real");
     for (const TTreeNode *open : {loop, real, Child(tree->TopNode(0), "Alpha"), Child(tree->TopNode(0), ".hidden")})
         EXPECT_TRUE(open->Expanded()) << open->Text().toStdString();
-    for (const TTreeNode *closed : {Child(loop, "again"), Child(loop, "up"), Child(real, "up"), Child(real, "back")}) {
+    for (const TTreeNode *closed :
+         {Child(loop, "again"), Child(loop, "up"), Child(real, "up"), Child(real, "back"), Child(tree->TopNode(0), "kernel")}) {
         ASSERT_NE(closed, nullptr);
         EXPECT_FALSE(closed->Expanded()) << closed->Text().toStdString();
         EXPECT_TRUE(closed->HasChildren());  // still reachable by hand
