@@ -6,6 +6,7 @@
 #include "platform/ShellImageList.h"
 #include "platform/ShellSound.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include <cctype>
@@ -61,6 +62,7 @@ void TDriveComboEx::SetDrive(char letter)
     const char drive = char(letter & 0x5F);
     if (!(ItemIndex() >= 0 && drive == char(FDriveLetter & 0x5F))) {
         FDriveLetter = drive;
+        StoreDrive(drive);
         if (drive == 0) {
             SetItemIndex(-1);
         } else {
@@ -72,6 +74,13 @@ void TDriveComboEx::SetDrive(char letter)
     }
     if (FDirList)
         FDirList->SetDrive(FDriveLetter);
+}
+
+void TDriveComboEx::changeEvent(QEvent *event)
+{
+    TDriveComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        ChangeItemHeight();
 }
 
 void TDriveComboEx::Click()

@@ -13,6 +13,11 @@
 
 namespace {
 
+void ReleaseShellText(void *text)
+{
+    ShellGetMalloc()->Free(text);
+}
+
 // A NUL-terminated copy of text in the shell allocator's memory.
 char *ShellTextCopy(ShellAllocator &allocator, const QByteArray &text)
 {
@@ -39,6 +44,7 @@ private:
 TFolderTree::TFolderTree(QWidget *parent) : TCustomTreeView(parent)
 {
     SetReadOnly(true);
+    SetNodeDataRelease(ReleaseShellText);
 }
 
 TFolderTree::~TFolderTree()
@@ -136,15 +142,23 @@ void TFolderTree::AddSubFolder(TTreeNode *node, const QByteArray &path)
     if (!listing)
         return;  // cannot be listed: no children, the node keeps its button
 
+    std::vector<ShellItem> children;
+    while (std::optional<ShellItem> child = listing->Next())
+        children.push_back(std::move(*child));
+    // Asked for the whole level at once, so that the folders whose link
+    // counts do not tell are listed side by side.
+    const std::vector<std::uint32_t> attributes = folder->GetAttributesOf(children, ShellAttributeHasSubfolder);
+
     SetSortType(stNone);  // append in listing order, sort once at the end
-    while (const std::optional<ShellItem> child = listing->Next()) {
-        const QByteArray displayName = GetFolderName(*folder, *child, ShellNameInFolder);
-        const QByteArray parsingName = GetFolderName(*folder, *child, ShellNameForParsing);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const ShellItem &child = children[i];
+        const QByteArray displayName = GetFolderName(*folder, child, ShellNameInFolder);
+        const QByteArray parsingName = GetFolderName(*folder, child, ShellNameForParsing);
         TTreeNode *childNode = AddChildObject(node, QString::fromLocal8Bit(displayName),
                                               ShellTextCopy(*allocator, parsingName));
-        if (folder->GetAttributesOf(*child, ShellAttributeHasSubfolder) & ShellAttributeHasSubfolder)
+        if (attributes[i] & ShellAttributeHasSubfolder)
             childNode->SetHasChildren(true);
-        SetNomalandSelectedIcon(childNode, *child);
+        SetNomalandSelectedIcon(childNode, child);
     }
     SetSortType(stText);
 }
@@ -170,11 +184,46 @@ void TFolderTree::SetNomalandSelectedIcon(TTreeNode *node, const ShellItem &item
 
 void TFolderTree::ReleaseTreeNodeData()
 {
-    const std::shared_ptr<ShellAllocator> allocator = ShellGetMalloc();
-    for (TTreeNode *node : AllNodes()) {
-        allocator->Free(node->Data());
-        node->SetData(nullptr);  // released once, whatever runs next
+    for (TTreeNode *node : AllNodes())
+        node->ReleaseData();  // released once, whatever runs next
+}
+
+void TFolderTree::FullExpansionStarts()
+{
+    FIdentities.clear();
+}
+
+void TFolderTree::FullExpansionEnds()
+{
+    FIdentities.clear();
+}
+
+std::optional<FileIdentity> TFolderTree::NodeIdentity(const TTreeNode *node)
+{
+    const auto known = FIdentities.find(node);
+    if (known != FIdentities.end())
+        return known->second;
+    std::optional<FileIdentity> identity;
+    if (node->Data())
+        identity = IdentityOf(static_cast<const char *>(node->Data()));
+    FIdentities.emplace(node, identity);
+    return identity;
+}
+
+bool TFolderTree::EntersFullExpansion(TTreeNode *node)
+{
+    const std::optional<FileIdentity> identity = NodeIdentity(node);
+    if (!identity)
+        return false;
+    // A link back to a folder on the way down would repeat it forever.
+    for (const TTreeNode *above = node->Parent(); above; above = above->Parent()) {
+        if (NodeIdentity(above) == identity)
+            return false;
     }
+    // Another device below the parent: a mount point, perhaps the kernel's.
+    const std::optional<FileIdentity> parent = node->Parent() ? NodeIdentity(node->Parent()) : std::nullopt;
+    return !(parent && parent->Device != identity->Device
+             && IsOnPseudoFileSystem(static_cast<const char *>(node->Data())));
 }
 
 namespace FolderTree {

@@ -1,95 +1,17 @@
 #include "platform/ShellDrives.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSet>
+#include "platform/FileNameText.h"
+#include "platform/MountedDrives.h"
+
+#include <QList>
 
 #include <cctype>
 #include <cerrno>
-#include <map>
 #include <utility>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// File systems that exist only in memory or for the kernel's own use: not
-// something a user keeps folders on.
-const QSet<QByteArray> &VirtualFileSystems()
-{
-    static const QSet<QByteArray> types{
-        "proc", "sysfs", "cgroup", "cgroup2", "devtmpfs", "devpts", "tmpfs", "overlay",
-        "mqueue", "debugfs", "tracefs", "securityfs", "pstore", "bpf", "autofs", "configfs",
-        "fusectl", "hugetlbfs", "binfmt_misc", "nsfs", "ramfs", "squashfs", "efivarfs",
-        "rpc_pipefs", "nfsd", "selinuxfs", "fuse.gvfsd-fuse", "fuse.portal", "fuse.lxcfs"};
-    return types;
-}
-
-// Replaces each escape (a backslash, the marker, then a code of `digits`
-// digits) by the code's byte: mountinfo writes space, tab, newline and
-// backslash as \ooo (octal), udev writes unsafe label characters as \xNN.
-QByteArray UnescapeCodes(const QByteArray &text, const QByteArray &marker, int digits, int base)
-{
-    const qsizetype escapeLength = 1 + marker.size() + digits;
-    QByteArray result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + escapeLength <= text.size() && text.mid(i + 1, marker.size()) == marker) {
-            bool ok = false;
-            const int code = text.mid(i + 1 + marker.size(), digits).toInt(&ok, base);
-            if (ok) {
-                result.append(char(code));
-                i += escapeLength - 1;
-                continue;
-            }
-        }
-        result.append(text[i]);
-    }
-    return result;
-}
-
-QByteArray UnescapeOctal(const QByteArray &text)
-{
-    return UnescapeCodes(text, QByteArray(), 3, 8);
-}
-
-QByteArray UnescapeHex(const QByteArray &text)
-{
-    return UnescapeCodes(text, QByteArrayLiteral("x"), 2, 16);
-}
-
-// Device path -> label, from the label directory's links.
-std::map<QByteArray, QString> LabelsByDevice(const QByteArray &labelDirectory)
-{
-    std::map<QByteArray, QString> labels;
-    const QDir dir(QFile::decodeName(labelDirectory));
-    for (const QFileInfo &link : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
-        if (!link.isSymLink())
-            continue;
-        const QString device = link.canonicalFilePath();
-        if (!device.isEmpty())
-            labels[QFile::encodeName(device)] =
-                QString::fromUtf8(UnescapeHex(QFile::encodeName(link.fileName())));
-    }
-    return labels;
-}
-
-QByteArray Canonical(const QByteArray &path)
-{
-    const QString canonical = QFileInfo(QFile::decodeName(path)).canonicalFilePath();
-    return canonical.isEmpty() ? path : QFile::encodeName(canonical);
-}
-
-std::vector<ShellDrive> MountedDrives()
-{
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    QByteArray text;
-    if (file.open(QIODevice::ReadOnly))
-        text = file.readAll();
-    return DrivesFromMountInfo(text);
-}
 
 ShellDriveSource &CurrentSource()
 {
@@ -106,54 +28,6 @@ bool IsPathBelow(const QByteArray &path, const QByteArray &root)
 
 } // namespace
 
-std::vector<ShellDrive> DrivesFromMountInfo(const QByteArray &mountInfo, const QByteArray &labelDirectory)
-{
-    struct Mount
-    {
-        QByteArray Point;
-        QByteArray Source;
-    };
-    std::map<QByteArray, Mount> mounts;  // by mount point: sorted, a later mount hides an earlier one
-    QByteArray rootSource;
-    for (const QByteArray &line : mountInfo.split('\n')) {
-        // id parent major:minor root mount-point options [optional...] - type source super-options
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype separator = fields.indexOf("-");
-        if (fields.size() < 5 || separator < 0 || separator + 2 >= fields.size())
-            continue;
-        const QByteArray point = UnescapeOctal(fields[4]);
-        const QByteArray &type = fields[separator + 1];
-        const QByteArray source = UnescapeOctal(fields[separator + 2]);
-        if (point == "/") {
-            rootSource = source;  // the system root is a drive whatever its type
-            continue;
-        }
-        if (VirtualFileSystems().contains(type) || type.startsWith("fuse.snap"))
-            continue;
-        // A single file mounted over another (as containers do with
-        // /etc/hosts) holds no folders.
-        struct stat info;
-        if (::stat(point.constData(), &info) == 0 && !S_ISDIR(info.st_mode))
-            continue;
-        mounts[point] = Mount{point, source};
-    }
-
-    const std::map<QByteArray, QString> labels = LabelsByDevice(labelDirectory);
-    const auto labelOf = [&labels](const QByteArray &source) {
-        const auto found = labels.find(Canonical(source));
-        return found == labels.end() ? QString() : found->second;
-    };
-
-    std::vector<ShellDrive> drives{ShellDrive{'C', "/", labelOf(rootSource)}};
-    char letter = 'D';
-    for (const auto &[point, mount] : mounts) {
-        if (letter > 'Z')
-            break;
-        drives.push_back(ShellDrive{letter++, point, labelOf(mount.Source)});
-    }
-    return drives;
-}
-
 ShellDriveSource SetShellDriveSource(ShellDriveSource source)
 {
     return std::exchange(CurrentSource(), std::move(source));
@@ -163,7 +37,19 @@ std::vector<ShellDrive> ShellDriveTable()
 {
     if (const ShellDriveSource &source = CurrentSource())
         return source();
-    return MountedDrives();
+    return MountedDriveTable();
+}
+
+QString DrivePlaceName(const ShellDrive &drive, const std::vector<ShellDrive> &table)
+{
+    const QString path = DisplayFileName(drive.RootPath);
+    if (drive.Label.isEmpty())
+        return path;
+    for (const ShellDrive &other : table) {
+        if (other.Letter != drive.Letter && other.Label == drive.Label)
+            return drive.Label + QStringLiteral(" \u2014 ") + path;
+    }
+    return drive.Label;
 }
 
 QByteArray DriveRoot(char letter)

@@ -5,28 +5,31 @@
 #include <functional>
 #include <vector>
 
+// What a drive is, for its icon.
+enum class ShellDriveKind { Fixed, Removable, Network };
+
 // The logical drives: each drive is a letter and the folder that is its root.
-// C is the system root "/"; every further mounted real file system takes the
-// next letter in mount-point order, up to Z (a file mounted on its own is no
-// drive).
+// C is the system root "/"; the user's own mounts (removable media, network
+// shares, disks mounted below the home folder) are D to Z, each keeping its
+// letter while the program runs (see MountedDrives.h).
 struct ShellDrive
 {
     char Letter = 0;       // 'C'..'Z'
     QByteArray RootPath;   // absolute path of the root folder, exact bytes
     QString Label;         // volume label; empty when the volume has none
+    ShellDriveKind Kind = ShellDriveKind::Fixed;
 };
 
 // The drive table. The source can be replaced (a test drive is a temporary
-// directory); an empty source restores the mounted file systems.
+// directory); an empty source restores the drives of the mount table.
 using ShellDriveSource = std::function<std::vector<ShellDrive>()>;
 ShellDriveSource SetShellDriveSource(ShellDriveSource source);
 std::vector<ShellDrive> ShellDriveTable();
 
-// The drives of a mount table in /proc/self/mountinfo form. Labels are looked
-// up in labelDirectory (a directory of links named after the labels that
-// point at the devices, as /dev/disk/by-label is).
-std::vector<ShellDrive> DrivesFromMountInfo(const QByteArray &mountInfo,
-                                            const QByteArray &labelDirectory = "/dev/disk/by-label");
+// The name that shows where a drive is: its label, or its root path when it
+// has none. A label that another drive of the table shares is followed by the
+// root path, so that the two stay apart.
+QString DrivePlaceName(const ShellDrive &drive, const std::vector<ShellDrive> &table);
 
 // The root of the drive with this letter in drive form, "X:\".
 QByteArray DriveRoot(char letter);

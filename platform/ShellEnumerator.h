@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 
@@ -47,3 +49,30 @@ private:
 // subfolders in its link count (two links plus one per subfolder).
 ShellItem::LinkCount LinkCountingOf(const QByteArray &path);
 ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType);
+
+// The rule LinkCountingOfFileSystem applies; replaceable so that a benchmark
+// can send every folder down the listing path (as on btrfs, vfat or a
+// network share). An empty rule restores the file systems' own.
+using LinkCountRule = std::function<ShellItem::LinkCount(long fileSystemType)>;
+LinkCountRule SetLinkCountRule(LinkCountRule rule);
+
+// A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
+// that are the kernel's, not the user's, by statfs type.
+bool IsPseudoFileSystemType(long fileSystemType);
+// Whether the object at path lies on a pseudo file system; true when it
+// cannot be looked at.
+bool IsOnPseudoFileSystem(const QByteArray &path);
+
+// What makes an object the same object under any path: its device and
+// inode, links resolved. Nothing when it cannot be looked at.
+struct FileIdentity
+{
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const QByteArray &path);
+
+// Whether the folder at path has a subfolder (a link to a folder counts),
+// found by listing it until the first one; false when it cannot be listed.
+bool HasSubfolderByScan(const QByteArray &path);

@@ -2,8 +2,12 @@
 
 #include "platform/ShellDrives.h"
 
-#include <QFile>
+#include "platform/FileNameText.h"
+
 #include <QString>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -44,15 +48,14 @@ std::optional<ShellItem> ShellFolder::ParseDisplayName(const QByteArray &path) c
     const QByteArray resolved = WithoutTrailingSlashes(ResolveDrivePath(path));
     if (!resolved.startsWith('/'))
         return std::nullopt;
-    // A path that is exactly a drive's root stands for the drive.
-    char letter = 0;
+    // A path that is exactly a drive's root stands for the drive. The mount
+    // table vouches for it, so naming or drawing a drive never waits on its
+    // file system (a hung network mount); using it does.
     for (const ShellDrive &drive : ShellDriveTable()) {
-        if (drive.RootPath == resolved) {
-            letter = drive.Letter;
-            break;
-        }
+        if (drive.RootPath == resolved)
+            return ShellItem(resolved, drive.Letter);
     }
-    return ItemAt(resolved, letter);
+    return ItemAt(resolved, 0);
 }
 
 std::unique_ptr<ShellFolder> ShellFolder::BindToObject(const ShellItem &item) const
@@ -70,29 +73,55 @@ std::unique_ptr<ShellEnumerator> ShellFolder::EnumObjects(unsigned flags) const
     return ShellEnumerator::Open(FPath, flags);
 }
 
+namespace {
+
+// Where the file system counts them, the links tell without a listing: "."
+// and the entry in the parent, plus one ".." per subfolder. That proves
+// subfolders only: links to folders are not counted, and a count of 1 means
+// the counter overflowed (ext4 past 65,000), so anything else is decided by
+// listing.
+bool LinksProveSubfolders(const ShellItem &item)
+{
+    ShellItem::Status status = item.ItemStatus();
+    if (!status.Known) {
+        struct stat info;
+        if (::stat(item.Path().constData(), &info) != 0)
+            return false;
+        status.Known = true;
+        status.Links = info.st_nlink;
+    }
+    if (status.Counting == ShellItem::LinkCount::Unknown)
+        status.Counting = LinkCountingOf(item.Path());
+    return status.Counting == ShellItem::LinkCount::Counted && status.Links > 2;
+}
+
+} // namespace
+
 std::uint32_t ShellFolder::GetAttributesOf(const ShellItem &item, std::uint32_t mask) const
 {
-    std::uint32_t attributes = 0;
-    if (mask & ShellAttributeHasSubfolder) {
-        ShellItem::Status status = item.ItemStatus();
-        if (!status.Known) {
-            struct stat info;
-            if (::stat(item.Path().constData(), &info) == 0) {
-                status.Known = true;
-                status.Links = info.st_nlink;
-            }
-        }
-        if (status.Known && status.Counting == ShellItem::LinkCount::Unknown)
-            status.Counting = LinkCountingOf(item.Path());
-        // Where the file system counts them, the links tell without a listing:
-        // "." and the entry in the parent, plus one ".." per subfolder.
-        // Links to folders are not counted there. A count of 1 means the
-        // subfolders overflowed the counter (ext4 past 65,000): list instead.
-        const bool counted = status.Counting == ShellItem::LinkCount::Counted && status.Links != 1;
-        const bool hasSubfolder = counted ? status.Links > 2 : HasSubfolderByScan(item.Path());
-        if (hasSubfolder)
-            attributes |= ShellAttributeHasSubfolder;
+    return GetAttributesOf(std::vector<ShellItem>{item}, mask).front();
+}
+
+std::vector<std::uint32_t> ShellFolder::GetAttributesOf(const std::vector<ShellItem> &items, std::uint32_t mask) const
+{
+    std::vector<std::uint32_t> attributes(items.size(), 0);
+    if (!(mask & ShellAttributeHasSubfolder))
+        return attributes;
+    std::vector<std::size_t> undecided;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (LinksProveSubfolders(items[i]))
+            attributes[i] = ShellAttributeHasSubfolder;
+        else
+            undecided.push_back(i);
     }
+    const auto scan = [&](std::size_t i) {
+        if (HasSubfolderByScan(items[i].Path()))
+            attributes[i] = ShellAttributeHasSubfolder;  // each worker writes its own elements
+    };
+    if (undecided.size() < 64)
+        std::for_each(undecided.begin(), undecided.end(), scan);
+    else
+        QtConcurrent::blockingMap(undecided, scan);
     return attributes;
 }
 
@@ -110,22 +139,14 @@ NameRecord ShellFolder::GetDisplayNameOf(const ShellItem &item, unsigned flags) 
         return record;
     }
     if (item.DriveLetter()) {
-        QString place;
-        for (const ShellDrive &drive : ShellDriveTable()) {
+        const std::vector<ShellDrive> table = ShellDriveTable();
+        QString place = DisplayFileName(item.Path());
+        for (const ShellDrive &drive : table) {
             if (drive.Letter == item.DriveLetter())
-                place = drive.Label;
+                place = DrivePlaceName(drive, table);
         }
-        if (place.isEmpty())
-            place = QFile::decodeName(item.Path());
         return NameRecord::MakeWide(place + QStringLiteral(" (") + QChar(item.DriveLetter()) + QStringLiteral(":)"));
     }
-    // Bytes that are not UTF-8 show as U+FFFD; the parsing name keeps them.
-    return NameRecord::MakeWide(QFile::decodeName(item.Name()));
-}
-
-bool HasSubfolderByScan(const QByteArray &path)
-{
-    const std::unique_ptr<ShellEnumerator> listing =
-        ShellEnumerator::Open(path, ShellEnumFolders | ShellEnumIncludeHidden);
-    return listing && listing->Next().has_value();
+    // Bytes that are not UTF-8 show escaped; the parsing name keeps them.
+    return NameRecord::MakeWide(DisplayFileName(item.Name()));
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Attributes that can be asked of an item.
 enum ShellAttributes : std::uint32_t {
@@ -26,7 +27,8 @@ public:
     bool IsDesktop() const { return FPath.isEmpty(); }
     const QByteArray &Path() const { return FPath; }
 
-    // The item a path names, or nothing when there is no such object.
+    // The item a path names, or nothing when there is no such object. A
+    // drive's root is taken from the drive table without looking at it.
     std::optional<ShellItem> ParseDisplayName(const QByteArray &path) const;
 
     // The folder an item stands for; nullptr when the item is no folder.
@@ -38,9 +40,15 @@ public:
 
     // The attributes of mask that the item has.
     std::uint32_t GetAttributesOf(const ShellItem &item, std::uint32_t mask) const;
+    // The same for many items of this folder at once, in their order. The
+    // listings that decide ShellAttributeHasSubfolder where link counts do
+    // not run side by side: they are independent system calls that mostly
+    // wait on the kernel, and a level may hold thousands of folders.
+    std::vector<std::uint32_t> GetAttributesOf(const std::vector<ShellItem> &items, std::uint32_t mask) const;
 
-    // The item's name (ShellNameFlags). The display name comes as Wide text;
-    // a drive root shows its label or mount point and " (X:)". The parsing
+    // The item's name (ShellNameFlags). The display name comes as Wide text
+    // (bytes that are not UTF-8 written as "\xE9"); a drive root shows its
+    // place (DrivePlaceName) and " (X:)". The parsing
     // name is the full path as an offset into the item's identifier bytes,
     // so its bytes stay exact; inside the folder it is the name, inline.
     NameRecord GetDisplayNameOf(const ShellItem &item, unsigned flags) const;
@@ -51,6 +59,3 @@ private:
     QByteArray FPath;  // empty for the desktop
 };
 
-// Whether the folder at path has a subfolder (a link to a folder counts),
-// found by listing it until the first one.
-bool HasSubfolderByScan(const QByteArray &path);

@@ -1,5 +1,6 @@
 #include "platform/ShellImageList.h"
 
+#include "platform/ShellDrives.h"
 #include "platform/ShellFolder.h"
 
 #include <QApplication>
@@ -39,9 +40,17 @@ int ShellImageList::IndexOf(const QString &themeName, QStyle::StandardPixmap fal
 
 namespace {
 
-bool IsRemovableMountPoint(const QByteArray &path)
+int DriveIconIndex(ShellImageList &list, ShellDriveKind kind)
 {
-    return path.startsWith("/media/") || path.startsWith("/run/media/") || path.startsWith("/mnt/");
+    switch (kind) {
+    case ShellDriveKind::Network:
+        return list.IndexOf(QStringLiteral("folder-remote"), QStyle::SP_DriveNetIcon);
+    case ShellDriveKind::Removable:
+        return list.IndexOf(QStringLiteral("drive-removable-media"), QStyle::SP_DriveHDIcon);
+    case ShellDriveKind::Fixed:
+        break;
+    }
+    return list.IndexOf(QStringLiteral("drive-harddisk"), QStyle::SP_DriveHDIcon);
 }
 
 } // namespace
@@ -49,14 +58,19 @@ bool IsRemovableMountPoint(const QByteArray &path)
 int ShellIconIndex(const ShellItem &item, bool open)
 {
     ShellImageList *list = ShellImageList::System();
-    // An item found by a listing is known to exist; spare it another stat.
-    if (!list || (!item.ItemStatus().Known && !ShellFolder::Desktop().ParseDisplayName(item.Path())))
+    if (!list)
         return -1;
+    // A drive's icon comes from the drive table, without looking at the drive.
     if (item.DriveLetter()) {
-        return IsRemovableMountPoint(item.Path())
-                   ? list->IndexOf(QStringLiteral("drive-removable-media"), QStyle::SP_DriveHDIcon)
-                   : list->IndexOf(QStringLiteral("drive-harddisk"), QStyle::SP_DriveHDIcon);
+        for (const ShellDrive &drive : ShellDriveTable()) {
+            if (drive.Letter == item.DriveLetter())
+                return DriveIconIndex(*list, drive.Kind);
+        }
+        return -1;
     }
+    // An item found by a listing is known to exist; spare it another stat.
+    if (!item.ItemStatus().Known && !ShellFolder::Desktop().ParseDisplayName(item.Path()))
+        return -1;
     if (item.Path() == QFile::encodeName(QDir::homePath()))
         return list->IndexOf(QStringLiteral("user-home"), QStyle::SP_DirHomeIcon);
     return open ? list->IndexOf(QStringLiteral("folder-open"), QStyle::SP_DirOpenIcon)

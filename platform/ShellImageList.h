@@ -36,7 +36,8 @@ private:
 };
 
 // The index of an item's small icon in the system list (open: the icon of
-// an opened folder); -1 when the item cannot be found or has no icon.
+// an opened folder); -1 when the item cannot be found or has no icon. A
+// drive's root shows its kind: a disk, removable media or a network share.
 int ShellIconIndex(const ShellItem &item, bool open);
 
 // The list that holds the icons of path's items; nullptr when path (drive

@@ -2,13 +2,28 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QShowEvent>
 #include <QTreeWidgetItemIterator>
 
+#include <deque>
 #include <utility>
 
 // ---- TTreeNode -------------------------------------------------------------
+
+TTreeNode::~TTreeNode()
+{
+    ReleaseData();
+}
+
+void TTreeNode::ReleaseData()
+{
+    if (FData && FDataRelease)
+        FDataRelease(FData);
+    FData = nullptr;
+}
 
 void TTreeNode::SetImageIndex(int index)
 {
@@ -63,7 +78,27 @@ QVariant TTreeNode::data(int column, int role) const
 bool TTreeNode::operator<(const QTreeWidgetItem &other) const
 {
     const TCustomTreeView *view = TreeView();
-    return view ? view->CompareText(text(0), other.text(0)) < 0 : text(0) < other.text(0);
+    if (!view)
+        return text(0) < other.text(0);
+    if (other.type() != UserType)
+        return view->CompareText(text(0), other.text(0)) < 0;
+    return SortKey(*view).compare(static_cast<const TTreeNode &>(other).SortKey(*view)) < 0;
+}
+
+const QCollatorSortKey &TTreeNode::SortKey(const TCustomTreeView &view) const
+{
+    if (!FSortKey || FSortKeyView != &view) {
+        FSortKey = view.SortKeyOf(text(0));
+        FSortKeyView = &view;
+    }
+    return *FSortKey;
+}
+
+void TTreeNode::setData(int column, int role, const QVariant &value)
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+        FSortKey.reset();
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 // ---- TCustomTreeView -------------------------------------------------------
@@ -75,6 +110,9 @@ TCustomTreeView::TCustomTreeView(QWidget *parent)
     setColumnCount(1);
     header()->hide();
     setUniformRowHeights(true);  // rows are one line each; keeps large levels fast
+    // The view would expand on the user's click or key before anyone could
+    // veto; this class does it instead, asking CanExpand first.
+    setItemsExpandable(false);
     SetHideSelection(true);
     connect(this, &QTreeView::expanded, this, &TCustomTreeView::HandleExpanded);
     connect(this, &QTreeView::collapsed, this, &TCustomTreeView::HandleCollapsed);
@@ -91,6 +129,7 @@ TTreeNode *TCustomTreeView::AddChildObject(TTreeNode *parent, const QString &tex
     auto *node = new TTreeNode;  // owned by its parent item from the insert on
     node->SetText(text);
     node->SetData(data);
+    node->FDataRelease = FDataRelease;
     QTreeWidgetItem *owner = parent ? static_cast<QTreeWidgetItem *>(parent) : invisibleRootItem();
     int position = owner->childCount();
     if (FSortType == stText) {
@@ -133,7 +172,11 @@ TTreeNode *TCustomTreeView::TopNode(int index) const
 
 TTreeNode *TCustomTreeView::Selected() const
 {
-    return static_cast<TTreeNode *>(currentItem());
+    QTreeWidgetItem *current = currentItem();
+    if (current && current->isSelected())
+        return static_cast<TTreeNode *>(current);
+    const QList<QTreeWidgetItem *> selected = selectedItems();
+    return selected.isEmpty() ? nullptr : static_cast<TTreeNode *>(selected.first());
 }
 
 void TCustomTreeView::SetSelected(TTreeNode *node)
@@ -261,7 +304,9 @@ bool TCustomTreeView::CanCollapse(TTreeNode *node)
 
 void TCustomTreeView::ExpandNode(TTreeNode *node)
 {
-    if (!node || node->isExpanded() || !CanExpand(node) || node->childCount() == 0)
+    // A node without children and without the children flag has nothing to
+    // expand; it is not even asked.
+    if (!node || node->isExpanded() || !node->HasChildren() || !CanExpand(node) || node->childCount() == 0)
         return;
     SetExpandedSilently(node, true);
     if (OnExpanded)
@@ -275,6 +320,115 @@ void TCustomTreeView::CollapseNode(TTreeNode *node)
     SetExpandedSilently(node, false);
     if (OnCollapsed)
         OnCollapsed(this, node);
+}
+
+bool TCustomTreeView::EntersFullExpansion(TTreeNode *)
+{
+    return true;
+}
+
+void TCustomTreeView::FullExpand(TTreeNode *node)
+{
+    if (!node)
+        return;
+    struct Walk
+    {
+        TCustomTreeView &View;
+        explicit Walk(TCustomTreeView &view) : View(view) { View.FullExpansionStarts(); }
+        ~Walk() { View.FullExpansionEnds(); }
+    } walk(*this);
+
+    struct Pending
+    {
+        TTreeNode *Node;
+        int Level;
+    };
+    std::deque<Pending> pending{{node, 0}};
+    int expanded = 0;
+    while (!pending.empty() && expanded < FullExpandCount) {
+        const Pending next = pending.front();
+        pending.pop_front();
+        ExpandNode(next.Node);
+        if (!next.Node->isExpanded())
+            continue;
+        ++expanded;
+        if (next.Level == FullExpandLevels)
+            continue;
+        for (int i = 0; i < next.Node->Count(); ++i) {
+            TTreeNode *child = next.Node->Item(i);
+            if (child->HasChildren() && EntersFullExpansion(child))
+                pending.push_back({child, next.Level + 1});
+        }
+    }
+}
+
+void TCustomTreeView::Toggle(TTreeNode *node)
+{
+    if (node->isExpanded())
+        CollapseNode(node);
+    else
+        ExpandNode(node);
+}
+
+bool TCustomTreeView::IsOnExpandButton(const TTreeNode *node, const QPoint &point) const
+{
+    if (!node->HasChildren() || (!node->parent() && !rootIsDecorated()))
+        return false;
+    // The button fills the indentation step just before the item's text.
+    const QRect item = visualItemRect(node);
+    const QRect button = isRightToLeft() ? QRect(item.right() + 1, item.top(), indentation(), item.height())
+                                         : QRect(item.left() - indentation(), item.top(), indentation(), item.height());
+    return button.contains(point);
+}
+
+void TCustomTreeView::keyPressEvent(QKeyEvent *event)
+{
+    if (auto *node = static_cast<TTreeNode *>(currentItem())) {
+        int key = event->key();
+        if (isRightToLeft() && (key == Qt::Key_Left || key == Qt::Key_Right))
+            key = key == Qt::Key_Left ? Qt::Key_Right : Qt::Key_Left;
+        switch (key) {
+        case Qt::Key_Plus:
+            return ExpandNode(node);
+        case Qt::Key_Minus:
+            return CollapseNode(node);
+        case Qt::Key_Asterisk:
+            return FullExpand(node);
+        case Qt::Key_Right:
+            if (!node->isExpanded() && node->HasChildren())
+                return ExpandNode(node);
+            break;  // expanded: the view moves into the first child
+        case Qt::Key_Left:
+            if (node->isExpanded())
+                return CollapseNode(node);
+            break;  // collapsed: the view moves to the parent
+        default:
+            break;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void TCustomTreeView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    auto *node = static_cast<TTreeNode *>(itemAt(point));
+    if (node && event->button() == Qt::LeftButton && IsOnExpandButton(node, point))
+        return Toggle(node);
+    QTreeWidget::mousePressEvent(event);
+}
+
+void TCustomTreeView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QPoint point = event->position().toPoint();
+    auto *node = static_cast<TTreeNode *>(itemAt(point));
+    if (node && IsOnExpandButton(node, point))
+        return;  // the press already toggled it
+    const QPersistentModelIndex index = indexAt(point);
+    QTreeWidget::mouseDoubleClickEvent(event);  // doubleClicked, activated, or editing
+    // A handler of those may have removed the node.
+    if (index.isValid() && expandsOnDoubleClick() && state() == NoState && NodeAt(index)->HasChildren())
+        Toggle(NodeAt(index));
 }
 
 TTreeNode *TCustomTreeView::NodeAt(const QModelIndex &index) const
@@ -291,8 +445,8 @@ void TCustomTreeView::SetExpandedSilently(TTreeNode *node, bool expanded)
 
 void TCustomTreeView::HandleExpanded(const QModelIndex &index)
 {
-    // The view has expanded the node already (a click or a key): undo it
-    // when CanExpand vetoes or there is nothing to show.
+    // Something called the view's own expand(): the node is expanded
+    // already. Undo it when CanExpand vetoes or there is nothing to show.
     if (FSilent)
         return;
     TTreeNode *node = NodeAt(index);

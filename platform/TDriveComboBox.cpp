@@ -98,9 +98,14 @@ void TDriveComboBox::SetFontHeight(int height)
     setFont(changed);
 }
 
-void TDriveComboBox::SetDrive(char letter)
+void TDriveComboBox::StoreDrive(char letter)
 {
     FDrive = char(std::tolower(static_cast<unsigned char>(letter)));
+}
+
+void TDriveComboBox::SetDrive(char letter)
+{
+    StoreDrive(letter);
     for (int i = 0; i < count(); ++i) {
         if (std::tolower(static_cast<unsigned char>(ItemLetter(i))) == FDrive)
             SetItemIndex(i);
@@ -111,10 +116,10 @@ void TDriveComboBox::SetDrive(char letter)
 void TDriveComboBox::BuildList()
 {
     clear();
-    for (const ShellDrive &drive : ShellDriveTable()) {
+    const std::vector<ShellDrive> table = ShellDriveTable();
+    for (const ShellDrive &drive : table) {
         const QChar letter = QChar(std::tolower(static_cast<unsigned char>(drive.Letter)));
-        const QString name = drive.Label.isEmpty() ? QString::fromLocal8Bit(drive.RootPath) : drive.Label;
-        AddItem(letter + QStringLiteral(": ") + name, drive.Letter);
+        AddItem(letter + QStringLiteral(": ") + DrivePlaceName(drive, table), drive.Letter);
     }
 }
 

@@ -54,9 +54,11 @@ public:
     int FontHeight() const;
     void SetFontHeight(int height);
 
-    // The base's own current drive (the lower-case letter the user sees).
+    // The current drive (the lower-case letter the user sees). SetDrive is
+    // virtual so that a control that takes over the selection keeps one
+    // drive, whichever class it is called through.
     char Drive() const { return FDrive; }
-    void SetDrive(char letter);
+    virtual void SetDrive(char letter);
 
     // Prepares the canvas and draws one item, as the list and the closed box
     // do; callable on any painter (an image in a test).
@@ -79,6 +81,9 @@ protected:
     void CreateWnd() override;
 
     void Change();
+    // Stores the current drive without selecting anything (for a control
+    // whose own SetDrive does the selecting).
+    void StoreDrive(char letter);
 
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the clock into a temporary prefix, checks the layout, starts it
 # through the launcher symlink from another directory and ends it with SIGTERM:
-# the settings file must appear beside the installed executable.
+# the settings file must appear beside the installed executable. Then builds a
+# project outside the source tree against the installed controls package and
+# runs it.
 # Usage: Install_test.sh <cmake> <build-dir>
 set -euo pipefail
 
@@ -64,4 +66,22 @@ settings="$prefix/lib/vespera/Vespera.ini"
 [ -f "$settings" ] || fail "no settings file beside the executable; found: $(find "$work" -name Vespera.ini)"
 grep -q '^\[Window\]' "$settings" && grep -q '^\[Common\]' "$settings" || fail "settings file lacks the window state"
 [ ! -e "$prefix/bin/Vespera.ini" ] && [ ! -e "$work/elsewhere/Vespera.ini" ] || fail "settings file written elsewhere"
-echo "PASS: installed into $prefix; settings saved in $settings"
+
+# The controls for other projects: a consumer outside the source tree finds
+# the package, builds against it (with the sanitizers when the controls were
+# built with them) and creates each control.
+cp -r "$(dirname "$0")/install-consumer" "$work/consumer"
+flags=""
+if grep -q '^VESPERA_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    flags="-fsanitize=address,undefined,float-cast-overflow"
+fi
+"$cmake" -S "$work/consumer" -B "$work/consumer-build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >"$work/consumer.log" 2>&1 \
+    || { cat "$work/consumer.log"; fail "the consumer project does not configure against the package"; }
+"$cmake" --build "$work/consumer-build" >>"$work/consumer.log" 2>&1 \
+    || { cat "$work/consumer.log"; fail "the consumer project does not build against the package"; }
+(cd "$work" && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$work/consumer-build/VesperaControlsConsumer") \
+    >"$work/consumer-run.log" 2>&1 || { cat "$work/consumer-run.log"; fail "the consumer did not run"; }
+cat "$work/consumer-run.log"
+
+echo "PASS: installed into $prefix; settings saved in $settings; a consumer built and ran against the controls package"

@@ -76,6 +76,8 @@ TEST_F(ShellFolderTest, HasSubfolderIsSetOnlyForFoldersWithSubfolders)
     EXPECT_TRUE(HasSubfolder("plain"));
     EXPECT_FALSE(HasSubfolder("empty"));
     EXPECT_FALSE(HasSubfolder("files-only"));
+    // A link to a folder is a subfolder, although link counts leave it out.
+    EXPECT_TRUE(HasSubfolder("links-only"));
     // Listed items answer from what the listing learnt, the same way.
     const std::unique_ptr<ShellFolder> folder = Desktop.BindToObject(*Desktop.ParseDisplayName("C:\\"));
     const std::unique_ptr<ShellEnumerator> listing = folder->EnumObjects(ShellEnumFolders);
@@ -117,9 +119,17 @@ TEST_F(ShellFolderTest, NamesShowTheDriveAndKeepTheParsingBytes)
     display = Desktop.GetDisplayNameOf(*root, ShellNameInFolder);
     EXPECT_EQ(QString::fromUtf16(display.Wide), QStringLiteral("データ (C:)"));
 
+    // Bytes that are not UTF-8 show as escapes, so that no two names look
+    // alike; valid sequences show as what they are.
+    Drives.MakeFolders({"caf\xe8", "caf\xc3\xa9\xff"});
+    for (const auto &[bytes, shown] : {std::pair{QByteArray("caf\xe9"), QStringLiteral("caf\\xE9")},
+                                       std::pair{QByteArray("caf\xe8"), QStringLiteral("caf\\xE8")},
+                                       std::pair{QByteArray("caf\xc3\xa9\xff"), QStringLiteral("caf\u00e9\\xFF")}}) {
+        const std::optional<ShellItem> item = Desktop.ParseDisplayName(Drives.Root() + '/' + bytes);
+        display = Desktop.GetDisplayNameOf(*item, ShellNameInFolder);
+        EXPECT_EQ(QString::fromUtf16(display.Wide), shown);
+    }
     const std::optional<ShellItem> cafe = Desktop.ParseDisplayName(Drives.Root() + "/caf\xe9");
-    display = Desktop.GetDisplayNameOf(*cafe, ShellNameInFolder);
-    EXPECT_EQ(QString::fromUtf16(display.Wide), QStringLiteral("caf\uFFFD"));
     const NameRecord parsing = Desktop.GetDisplayNameOf(*cafe, ShellNameForParsing);
     ASSERT_EQ(parsing.Kind, NameKind::Offset);
     EXPECT_EQ(cafe->IdList().mid(qsizetype(parsing.Offset)), Drives.Root() + "/caf\xe9" + '\0');

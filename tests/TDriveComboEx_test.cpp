@@ -1,7 +1,9 @@
 #include "controls/TDriveComboEx.h"
 #include "platform/ShellSound.h"
 
+#include "support/ColourIconTheme.h"
 #include "support/RecordedRegistrations.h"
+#include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
 
 #include <QAbstractItemView>
@@ -14,31 +16,9 @@
 
 namespace {
 
-// A theme whose drive icon is a solid 16 x 16 red square, so that drawing
-// positions can be read off the pixels. Installed before any icon is asked for.
-class RedDriveIconTheme : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        const QString base = FDir.path();
-        QDir().mkpath(base + "/VelkTest/16x16/devices");
-        QFile index(base + "/VelkTest/index.theme");
-        index.open(QIODevice::WriteOnly);
-        index.write("[Icon Theme]\nName=VelkTest\nDirectories=16x16/devices\n\n"
-                    "[16x16/devices]\nSize=16\nType=Fixed\n");
-        index.close();
-        QImage red(16, 16, QImage::Format_ARGB32);
-        red.fill(Qt::red);
-        red.save(base + "/VelkTest/16x16/devices/drive-harddisk.png");
-        QIcon::setThemeSearchPaths({base});
-        QIcon::setThemeName(QStringLiteral("VelkTest"));
-    }
-
-private:
-    QTemporaryDir FDir;
-};
-const auto *const theme = ::testing::AddGlobalTestEnvironment(new RedDriveIconTheme);
+// The drive icons as solid squares: a disk red, a network share blue.
+const auto *const theme = ::testing::AddGlobalTestEnvironment(new ColourIconTheme(
+    {{QStringLiteral("drive-harddisk"), Qt::red}, {QStringLiteral("folder-remote"), Qt::blue}}));
 
 // Three drives C, D, E; the process works inside D.
 class DriveComboTest : public ::testing::Test
@@ -170,6 +150,24 @@ TEST_F(DriveComboTest, ADestroyedListBoxIsUnlinkedAndPickingStillWorks)
     EXPECT_EQ(combo->DriveLetter(), 'C');
 }
 
+TEST_F(DriveComboTest, OneDriveStateWhicheverClassItIsSetThrough)
+{
+    const auto combo = ShownCombo();
+    TDirectoryListBox list;
+    combo->SetDirList(&list);
+    TDriveComboBox *base = combo.get();
+
+    base->SetDrive('e');
+    EXPECT_EQ(combo->DriveLetter(), 'E');
+    EXPECT_EQ(combo->ItemIndex(), 2);
+    EXPECT_EQ(list.Directory(), Drives.Root(2));
+    EXPECT_EQ(base->Drive(), 'e');
+
+    combo->SetDrive('C');
+    EXPECT_EQ(base->Drive(), 'c');
+    EXPECT_EQ(list.Drive(), 'C');
+}
+
 TEST_F(DriveComboTest, ItemHeightFollowsTheFontsHeightAndIsAtLeastSixteen)
 {
     const std::pair<int, int> cases[] = {{-12, 16}, {-20, 20}, {20, 20}, {-16, 16}};
@@ -186,16 +184,28 @@ TEST_F(DriveComboTest, ItemHeightFollowsTheFontsHeightAndIsAtLeastSixteen)
     QFont large = form.font();
     large.setPixelSize(20);
     form.setFont(large);
-    EXPECT_EQ(TDriveComboEx(&form).ItemHeight(), 20);
+    TDriveComboEx combo(&form);
+    EXPECT_EQ(combo.ItemHeight(), 20);
+
+    // A font set afterwards, on the control or its form, as a form loader does.
+    QFont larger = combo.font();
+    larger.setPixelSize(24);
+    combo.setFont(larger);
+    EXPECT_EQ(combo.ItemHeight(), 24);
+    combo.setFont(QFont());
+    large.setPixelSize(30);
+    form.setFont(large);
+    EXPECT_EQ(combo.ItemHeight(), 30);
 }
 
-// Where the red icon and the dark text landed on a white image.
+// Where the icon (any pure red or blue) and the dark text landed on a white image.
 struct Drawn
 {
     QRect Icon;
+    QColor Colour;
     int TextLeft = -1;
 };
-Drawn Draw(TDriveComboEx &combo, int itemHeight, const QRect &rect)
+Drawn Draw(TDriveComboEx &combo, int itemHeight, const QRect &rect, int index = 0)
 {
     combo.SetItemHeight(itemHeight);
     QImage image(200, 60, QImage::Format_ARGB32);
@@ -206,14 +216,16 @@ Drawn Draw(TDriveComboEx &combo, int itemHeight, const QRect &rect)
     combo.setPalette(colours);
     {
         QPainter painter(&image);
-        combo.PaintItem(painter, 0, rect, TDriveComboBox::odNone);
+        combo.PaintItem(painter, index, rect, TDriveComboBox::odNone);
     }
     Drawn drawn;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel == Qt::red)
+            if (pixel == Qt::red || pixel == Qt::blue) {
                 drawn.Icon |= QRect(x, y, 1, 1);
+                drawn.Colour = pixel;
+            }
             else if (pixel.lightness() < 128 && (drawn.TextLeft < 0 || x < drawn.TextLeft))
                 drawn.TextLeft = x;
         }
@@ -250,12 +262,63 @@ TEST_F(DriveComboTest, ADriveWithoutAnIconBeepsAndDrawsOnlyTheText)
     const auto combo = ShownCombo();
     int beeps = 0;
     const DefaultSoundSink previous = SetDefaultSoundSink([&] { ++beeps; });
-    Drives.Table[0].RootPath = Drives.Root(0) + "/vanished";
+    Drives.Table.erase(Drives.Table.begin());  // C went away after the list was built
 
     const Drawn drawn = Draw(*combo, 16, QRect(0, 0, 200, 16));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(drawn.Icon.isNull());
     EXPECT_GE(drawn.TextLeft, 26);
+    SetDefaultSoundSink(previous);
+}
+
+// The machine's own mounts, as the mount table gives them.
+class MountedDriveComboTest : public ::testing::Test
+{
+protected:
+    const QByteArray Root = ScriptedMountTable::RootLine();
+    const QByteArray Disk = ScriptedMountTable::Line("/home/user/disk", "ext4", "/dev/sdb1");
+    const QByteArray DiskE = ScriptedMountTable::Line("/mnt/disk-e", "ext4", "/dev/sdc1");
+    const QByteArray Share = ScriptedMountTable::Line("/mnt/share", "nfs4", "server:/export");
+    ScriptedMountTable Table;
+};
+
+TEST_F(MountedDriveComboTest, APickedLetterNamesTheSameDriveAfterANewMount)
+{
+    Table.SetMounts(Root + Disk + DiskE);
+    Table.SetLabel("/dev/sdc1", QStringLiteral("Disk-E"));
+    TDriveComboEx combo;
+    TDirectoryListBox list;
+    combo.SetDirList(&list);
+    combo.show();
+    ASSERT_EQ(combo.ItemText(2), QStringLiteral("Disk-E (E:)"));
+
+    // Sorts before E's mount point; the list keeps the items it has.
+    Table.SetMounts(Root + Disk + ScriptedMountTable::Line("/mnt/disk-a", "vfat", "/dev/sdd1") + DiskE);
+    combo.SetDrive('D');
+    combo.setFocus();
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(combo.DriveLetter(), 'E');
+    EXPECT_EQ(list.Directory(), "/mnt/disk-e");
+}
+
+TEST_F(MountedDriveComboTest, ListingAndDrawingTouchNeitherTheTableNorTheDrives)
+{
+    // None of these mount points exists here: a drive is named and drawn
+    // from the mount table alone, as a hung share must be.
+    Table.SetMounts(Root + Disk + Share);
+    int beeps = 0;
+    const DefaultSoundSink previous = SetDefaultSoundSink([&] { ++beeps; });
+    TDriveComboEx combo;
+    combo.show();
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.ItemText(2), QStringLiteral("/mnt/share (E:)"));
+    EXPECT_EQ(Draw(combo, 16, QRect(0, 0, 200, 16), 1).Colour, QColor(Qt::red));
+    EXPECT_EQ(Draw(combo, 16, QRect(0, 0, 200, 16), 2).Colour, QColor(Qt::blue));
+    combo.showPopup();
+    combo.grab();
+    combo.view()->grab();
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(Table.Reads(), 1);
     SetDefaultSoundSink(previous);
 }
 

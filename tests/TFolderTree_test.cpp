@@ -1,9 +1,13 @@
 #include "controls/TFolderTree.h"
 
+#include "support/ChildTestRun.h"
+#include "support/ColourIconTheme.h"
 #include "support/RecordingMessageSink.h"
 #include "support/RecordedRegistrations.h"
+#include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,10 @@
 #include <unistd.h>
 
 namespace {
+
+// Folders closed blue, open green.
+const auto *const theme = ::testing::AddGlobalTestEnvironment(new ColourIconTheme(
+    {{QStringLiteral("folder"), Qt::blue}, {QStringLiteral("folder-open"), Qt::green}}));
 
 // Drive C holds:
 //   Alpha/ (with sub/, and a file)   beta/ (no subfolders, one file)
@@ -132,27 +140,45 @@ TEST_F(FolderTreeTest, KeyboardAndMouseExpandThroughTheSameLoading)
     EXPECT_EQ(Texts(hidden), QStringList{"deep"});
 }
 
-TEST_F(FolderTreeTest, OnExpandingRunsAfterLoadingAndItsVetoKeepsTheChildren)
+TEST_F(FolderTreeTest, OnExpandingRunsAfterLoadingBeforeExpandingAndItsVetoLeavesTheViewAlone)
 {
     const auto tree = ShownTree();
     TTreeNode *alpha = Child(tree->TopNode(0), "Alpha");
-    int childrenSeen = -1;
+    int asked = 0;
     tree->OnExpanding = [&](QObject *sender, TTreeNode *node, bool &allow) {
         EXPECT_EQ(sender, tree.get());
-        childrenSeen = node->Count();
+        EXPECT_EQ(node->Count(), 1);  // loaded
+        EXPECT_FALSE(node->Expanded());  // not yet expanded
+        ++asked;
         allow = false;
     };
+    QSignalSpy expanded(tree.get(), &QTreeView::expanded);
+    QSignalSpy collapsed(tree.get(), &QTreeView::collapsed);
 
+    // In code, by key and by a click on the expand button alike.
     alpha->SetExpanded(true);
-    EXPECT_EQ(childrenSeen, 1);
-    EXPECT_FALSE(alpha->Expanded());
-    EXPECT_EQ(Texts(alpha), QStringList{"sub"});
-
-    // The user's click is vetoed the same way.
     tree->setFocus();
     tree->SetSelected(alpha);
     QTest::keyClick(tree.get(), Qt::Key_Right);
+    QTest::keyClick(tree.get(), Qt::Key_Plus);
+    const QRect row = tree->visualItemRect(alpha);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+
+    EXPECT_EQ(asked, 5);
     EXPECT_FALSE(alpha->Expanded());
+    EXPECT_EQ(Texts(alpha), QStringList{"sub"});
+    EXPECT_EQ(expanded.count(), 0);
+    EXPECT_EQ(collapsed.count(), 0);
+
+    // Allowed, the same click expands once and tells the view's listeners once.
+    tree->OnExpanding = nullptr;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    EXPECT_TRUE(alpha->Expanded());
+    EXPECT_EQ(expanded.count(), 1);
+    QTest::keyClick(tree.get(), Qt::Key_Left);
+    EXPECT_FALSE(alpha->Expanded());
+    EXPECT_EQ(collapsed.count(), 1);
 }
 
 TEST_F(FolderTreeTest, GetFolderPathGivesTheSelectedFoldersPath)
@@ -160,6 +186,13 @@ TEST_F(FolderTreeTest, GetFolderPathGivesTheSelectedFoldersPath)
     const auto tree = ShownTree();
     TTreeNode *root = tree->TopNode(0);
     EXPECT_EQ(tree->GetFolderPath(), QByteArray());  // nothing selected yet
+
+    // Focus makes the root the current node without selecting it.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(tree.get(), &focusIn);
+    ASSERT_EQ(tree->currentItem(), root);
+    EXPECT_EQ(tree->Selected(), nullptr);
+    EXPECT_EQ(tree->GetFolderPath(), QByteArray());
 
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
     EXPECT_EQ(tree->GetFolderPath(), Drives.Root());
@@ -169,13 +202,13 @@ TEST_F(FolderTreeTest, GetFolderPathGivesTheSelectedFoldersPath)
     EXPECT_EQ(tree->GetFolderPath(), Drives.Root() + "/Alpha");
 }
 
-TEST_F(FolderTreeTest, ANameThatIsNotUtf8KeepsItsBytesInThePath)
+TEST_F(FolderTreeTest, NamesThatAreNotUtf8LookDistinctAndKeepTheirBytesInThePath)
 {
-    const QByteArray raw = Drives.MakeFolders({"caf\xe9/inner"});
-    ASSERT_FALSE(raw.isEmpty());
+    Drives.MakeFolders({"caf\xe9/inner", "caf\xe8"});
     const auto tree = ShownTree();
-    TTreeNode *cafe = Child(tree->TopNode(0), QStringLiteral("caf\uFFFD"));
+    TTreeNode *cafe = Child(tree->TopNode(0), QStringLiteral("caf\\xE9"));
     ASSERT_NE(cafe, nullptr);
+    EXPECT_NE(Child(tree->TopNode(0), QStringLiteral("caf\\xE8")), nullptr);
 
     tree->SetSelected(cafe);
     const QByteArray path = tree->GetFolderPath();
@@ -190,33 +223,38 @@ TEST_F(FolderTreeTest, ANameThatIsNotUtf8KeepsItsBytesInThePath)
 
 TEST_F(FolderTreeTest, AFolderThatCannotBeListedGetsNoChildrenAndKeepsItsButton)
 {
-    struct Case
-    {
-        const char *Name;
-        bool NeedsUnprivileged;
-    };
-    // A vanished folder always fails to list. A folder without read
-    // permission fails only for an unprivileged user: root reads it anyway.
-    for (const Case &c : {Case{"vanished", false}, Case{"locked", true}}) {
-        SCOPED_TRACE(c.Name);
-        if (c.NeedsUnprivileged && ::geteuid() == 0)
-            continue;
-        const QByteArray folder = Drives.MakeFolders({QByteArray(c.Name) + "/sub"});
+    if (!IsTestChild()) {
+        // A folder that vanished after the build is refused when it is parsed.
+        Drives.MakeFolders({"vanished/sub"});
         const auto tree = ShownTree();
-        TTreeNode *node = Child(tree->TopNode(0), c.Name);
-        ASSERT_TRUE(node->HasChildren());
-
-        if (c.NeedsUnprivileged)
-            ::chmod(folder.left(folder.lastIndexOf('/')).constData(), 0);
-        else
-            Drives.Remove(c.Name);
+        TTreeNode *node = Child(tree->TopNode(0), "vanished");
+        Drives.Remove("vanished");
         node->SetExpanded(true);
         EXPECT_EQ(node->Count(), 0);
-        EXPECT_FALSE(node->Expanded());
         EXPECT_TRUE(node->HasChildren());
-        if (c.NeedsUnprivileged)
-            ::chmod(folder.left(folder.lastIndexOf('/')).constData(), 0755);
     }
+    // A folder that is there but cannot be listed: root reads every folder,
+    // so this part runs again as an unprivileged user.
+    if (::geteuid() == 0 && !IsTestChild()) {
+        const ChildTestResult child = RunTestInChild(
+            {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, true);
+        EXPECT_TRUE(child.Passed) << child.Output.toStdString();
+        return;
+    }
+    ASSERT_NE(::geteuid(), 0u);
+    const QByteArray locked = Drives.MakeFolders({"locked/sub"}).chopped(4);
+    const auto tree = ShownTree();
+    TTreeNode *node = Child(tree->TopNode(0), "locked");
+    ASSERT_TRUE(node->HasChildren());
+
+    ASSERT_EQ(::chmod(locked.constData(), 0), 0);  // it parses and binds, but cannot be listed
+    node->SetExpanded(true);
+    EXPECT_EQ(node->Count(), 0);
+    EXPECT_FALSE(node->Expanded());
+    EXPECT_TRUE(node->HasChildren());  // the next attempt may succeed
+    ::chmod(locked.constData(), 0755);
+    node->SetExpanded(true);
+    EXPECT_EQ(Texts(node), QStringList{"sub"});
     EXPECT_TRUE(Messages.Boxes.empty());
 }
 
@@ -235,6 +273,100 @@ TEST_F(FolderTreeTest, ASymbolicLinkLoopExpandsLevelByLevel)
     }
     tree->SetSelected(node);
     EXPECT_EQ(tree->GetFolderPath(), Drives.Root() + "/loop/again/again/again/again/again");
+}
+
+TEST_F(FolderTreeTest, AFolderWithOnlyLinksToFoldersHasAButtonAndOpens)
+{
+    Drives.MakeFolders({"links"});
+    Drives.MakeLink("../Alpha", "links/to-alpha");
+    Drives.MakeLink("nowhere", "links/dangling");
+    const auto tree = ShownTree();
+    TTreeNode *links = Child(tree->TopNode(0), "links");
+    ASSERT_TRUE(links->HasChildren());
+    links->SetExpanded(true);
+    EXPECT_EQ(Texts(links), QStringList{"to-alpha"});
+    EXPECT_TRUE(Child(links, "to-alpha")->HasChildren());  // Alpha holds sub/
+}
+
+// "*" on the top node: every real folder opens, a link back up or into /proc
+// stays closed with its button, and the walk ends.
+TEST_F(FolderTreeTest, TheStarKeyExpandsAllButNeverALinkBackUp)
+{
+    Drives.MakeFolders({"loop/real/deeper"});
+    Drives.MakeLink(".", "loop/again");       // the folder itself
+    Drives.MakeLink("..", "loop/up");         // its parent, the top
+    Drives.MakeLink("../..", "loop/real/up"); // two links to the same folder
+    Drives.MakeLink("..", "loop/real/back");
+    Drives.MakeLink("/proc", "kernel");       // a pseudo file system
+    const auto tree = ShownTree();
+    tree->setFocus();
+    tree->SetSelected(tree->TopNode(0));
+    QTest::keyClick(tree.get(), Qt::Key_Asterisk);
+
+    TTreeNode *loop = Child(tree->TopNode(0), "loop");
+    TTreeNode *real = Child(loop, "real");
+    for (const TTreeNode *open : {loop, real, Child(tree->TopNode(0), "Alpha"), Child(tree->TopNode(0), ".hidden")})
+        EXPECT_TRUE(open->Expanded()) << open->Text().toStdString();
+    for (const TTreeNode *closed :
+         {Child(loop, "again"), Child(loop, "up"), Child(real, "up"), Child(real, "back"), Child(tree->TopNode(0), "kernel")}) {
+        ASSERT_NE(closed, nullptr);
+        EXPECT_FALSE(closed->Expanded()) << closed->Text().toStdString();
+        EXPECT_TRUE(closed->HasChildren());  // still reachable by hand
+    }
+    EXPECT_EQ(Texts(real), (QStringList{"back", "deeper", "up"}));
+}
+
+// Links that fan out without looping (each level links twice to the next)
+// make 2^n paths: the walk stops at its bounds and leaves the rest lazy.
+TEST_F(FolderTreeTest, TheStarKeyStopsAtItsBounds)
+{
+    constexpr int Levels = 14;
+    for (int level = 0; level < Levels; ++level) {
+        const QByteArray here = "fan/" + QByteArray::number(level);
+        const QByteArray next = "../" + QByteArray::number(level + 1);
+        Drives.MakeFolders({here});
+        Drives.MakeLink(next, here + "/a");
+        Drives.MakeLink(next, here + "/b");
+    }
+    Drives.MakeFolders({"fan/" + QByteArray::number(Levels)});
+    QByteArray chain = "chain";
+    for (int level = 0; level < TCustomTreeView::FullExpandLevels + 5; ++level)
+        chain += "/d";
+    Drives.MakeFolders({chain});
+    const auto tree = ShownTree();
+
+    Child(tree->TopNode(0), "fan")->SetExpanded(true);
+    TTreeNode *start = Child(Child(tree->TopNode(0), "fan"), "0");
+    tree->FullExpand(start);
+    int expanded = 0;
+    for (const TTreeNode *node : tree->AllNodes())
+        expanded += node->Expanded() ? 1 : 0;
+    EXPECT_EQ(expanded, TCustomTreeView::FullExpandCount + 2);  // the top and "fan" were open before
+
+    TTreeNode *node = Child(tree->TopNode(0), "chain");
+    tree->FullExpand(node);
+    for (int level = 0; level < TCustomTreeView::FullExpandLevels; ++level)
+        node = Child(node, "d");
+    EXPECT_TRUE(node->Expanded());
+    node = Child(node, "d");
+    EXPECT_FALSE(node->Expanded());  // one level past the bound stays lazy
+    EXPECT_TRUE(node->HasChildren());
+}
+
+TEST_F(FolderTreeTest, EveryLevelIsSortedByName)
+{
+    // Created in order: file systems that list newest first, or by hash,
+    // hand them back out of order.
+    const QStringList names{"a1", "B2", "c3", "D4", "e5", "F6", "g7", "H8"};
+    for (const QString &name : names)
+        Drives.MakeFolders({"Alpha/sub/" + name.toUtf8(), "Alpha/sub/a1/" + name.toUtf8()});
+    const auto tree = ShownTree();
+    Child(tree->TopNode(0), "Alpha")->SetExpanded(true);
+    TTreeNode *sub = Child(Child(tree->TopNode(0), "Alpha"), "sub");
+    sub->SetExpanded(true);
+    Child(sub, "a1")->SetExpanded(true);
+    EXPECT_EQ(Texts(sub), names);
+    EXPECT_EQ(Texts(Child(sub, "a1")), names);
 }
 
 TEST_F(FolderTreeTest, DriveIsUpperCasedAndRebuildsOnlyWhenTheLetterChanges)
@@ -311,6 +443,19 @@ TEST_F(FolderTreeTest, ReCreatingTheWindowRebuildsCollapsedWithoutSelection)
     EXPECT_TRUE(tree->TopNode(0)->Expanded());
 }
 
+TEST_F(FolderTreeTest, ANodeRemovedByTheInheritedApiTakesItsTextAlong)
+{
+    const auto tree = ShownTree();
+    Child(tree->TopNode(0), "Alpha")->SetExpanded(true);
+    const std::size_t live = Drives.Allocator().Live();
+
+    delete Child(tree->TopNode(0), "Alpha");  // and its child "sub"
+    EXPECT_EQ(Drives.Allocator().Live(), live - 2);
+    tree->clear();
+    EXPECT_EQ(Drives.Allocator().Live(), 0u);
+    EXPECT_EQ(Drives.Allocator().ForeignFrees(), 0u);
+}
+
 TEST_F(FolderTreeTest, EveryNodeTextIsReleasedExactlyOnce)
 {
     {
@@ -331,15 +476,44 @@ TEST_F(FolderTreeTest, NodesShowTheClosedIconAndTheOpenIconWhileSelected)
 {
     const auto tree = ShownTree();
     TTreeNode *alpha = Child(tree->TopNode(0), "Alpha");
-    EXPECT_GE(alpha->ImageIndex(), 0);
-    EXPECT_NE(alpha->ImageIndex(), alpha->SelectedIndex());
-    const QIcon closed = tree->Image(alpha->ImageIndex());
-    const QIcon open = tree->Image(alpha->SelectedIndex());
-
-    const auto shown = [&] { return alpha->data(0, Qt::DecorationRole).value<QIcon>().cacheKey(); };
-    EXPECT_EQ(shown(), closed.cacheKey());
+    const auto shown = [&] { return ColourIconTheme::ColourOf(alpha->data(0, Qt::DecorationRole).value<QIcon>()); };
+    EXPECT_EQ(shown(), QColor(Qt::blue));
     tree->SetSelected(alpha);
-    EXPECT_EQ(shown(), open.cacheKey());
+    EXPECT_EQ(shown(), QColor(Qt::green));
+}
+
+QByteArray DataText(const TTreeNode *node)
+{
+    return QByteArray(static_cast<const char *>(node->Data()));
+}
+
+// The mount table is read once for the whole life of a tree; building,
+// expanding and rebuilding look at no other mount.
+TEST(FolderTreeMounts, BuildingAndExpandingReadNoMountTable)
+{
+    QTemporaryDir home;
+    const QByteArray disk = QFile::encodeName(home.path()) + "/disk";
+    QDir().mkpath(QFile::decodeName(disk + "/a/b"));
+    ScriptedMountTable table(QFile::encodeName(home.path()));
+    table.SetMounts(ScriptedMountTable::RootLine() + ScriptedMountTable::Line(disk, "ext4", "/dev/sdx1")
+                    + ScriptedMountTable::Line("/mnt/hung", "nfs4", "server:/gone"));
+    TFolderTree tree;
+    tree.SetDrive('E');  // D is the network share, first by mount point
+    tree.show();
+    ASSERT_EQ(tree.TopNode(0)->Text(), QFile::decodeName(disk) + QStringLiteral(" (E:)"));
+    tree.TopNode(0)->Item(0)->SetExpanded(true);
+    tree.RecreateWnd();
+    tree.SetSelected(tree.TopNode(0)->Item(0));
+    EXPECT_EQ(tree.GetFolderPath(), disk + "/a");
+    EXPECT_EQ(table.Reads(), 1);
+
+    // A new mount that sorts first takes a letter of its own: E stays E.
+    table.SetMounts(ScriptedMountTable::RootLine() + ScriptedMountTable::Line("/media/a", "vfat", "/dev/sdy1")
+                    + ScriptedMountTable::Line(disk, "ext4", "/dev/sdx1")
+                    + ScriptedMountTable::Line("/mnt/hung", "nfs4", "server:/gone"));
+    tree.RecreateWnd();
+    EXPECT_EQ(DataText(tree.TopNode(0)), disk);
+    EXPECT_EQ(table.Reads(), 2);
 }
 
 TEST(FolderTreeRegister, PutsTheClassOnThePaletteVelk)

@@ -3,6 +3,8 @@
 #include "platform/ComponentPalette.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
@@ -23,9 +25,15 @@ public:
     bool isContainer() const override { return false; }
     QWidget *createWidget(QWidget *parent) override { return FComponent.Create(parent); }
 
+    // Puts in Designer what its defaults get wrong for the class: only the
+    // published properties in the property editor, and no item editor.
+    bool isInitialized() const override { return !FCore.isNull(); }
+    void initialize(QDesignerFormEditorInterface *core) override;
+
 private:
     QString FPage;
     ComponentClass FComponent;
+    QPointer<QDesignerFormEditorInterface> FCore;  // the form editor it was set up in
 };
 
 // The controls of this library for the Designer: whatever their units'
