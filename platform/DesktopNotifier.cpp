@@ -60,8 +60,10 @@ public:
                 quit();
             },
             Qt::QueuedConnection);
-        FWorker->deleteLater();  // runs as the thread finishes
         wait();
+        // The thread has ended, so its object can go from here; a deleteLater
+        // posted to a thread that has already finished would never run.
+        delete FWorker;
     }
 
     void Post(const DesktopNotification &notification)
