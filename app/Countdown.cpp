@@ -21,9 +21,9 @@ int Truncate(double value)
 QString TargetLine(const CountdownInput &input, TDateTime target)
 {
     switch (input.TargetMode) {
-    case 0:
+    case TargetModeComment:
         return input.ActiveComment + Until;
-    case 1:
+    case TargetModeDate:
         return FormatDateTime(QStringLiteral("yyyy/mm/dd"), target) + Until;
     default:
         return FormatDateTime(QStringLiteral("yyyy/mm/dd hh:nn:ss"), target) + Until;
@@ -36,14 +36,14 @@ QString Remainder(int remainderMode, TDateTime left)
     DecodeTime(left, hour, minute, second, millisecond);
     const QString days = IntToStr(Truncate(left)) + QStringLiteral("日 ");
     switch (remainderMode) {
-    case 10:
+    case RemainderModeDays:
         return IntToStr(Truncate(left + 1)) + QStringLiteral("日");
-    case 11:
+    case RemainderModeHours:
         return days + FormatFloat(QStringLiteral("00時間"), hour + 1);
-    case 12:
+    case RemainderModeMinutes:
         return days + FormatFloat(QStringLiteral("00時間"), hour)
                + FormatFloat(QStringLiteral(" 00分"), minute + 1);
-    case 13:
+    case RemainderModeSeconds:
         return days + FormatDateTime(QStringLiteral("hh'時間 'nn'分 'ss'秒'"), left);
     default:
         return QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SettingsSchema.h"
 #include "platform/DateTimeRoutines.h"
 
 #include <QString>
@@ -20,8 +21,8 @@ struct CountdownInput
     int ActiveTarget = 0;     // 0: no target, both texts empty
     QString ActiveComment;    // shown in target mode 0
     QString ActiveDate;       // Date text exactly as stored
-    int TargetMode = 0;       // 0 comment, 1 date, 2 (and any other) date and time
-    int RemainderMode = 10;   // 10..13; any other value gives an empty remainder
+    int TargetMode = TargetModeComment;     // an unknown mode shows as TargetModeDateTime
+    int RemainderMode = RemainderModeDays;  // an unknown mode gives an empty remainder
 };
 
 // Builds both texts for the moment now. The count runs to one second past

@@ -1,6 +1,6 @@
 // The target slot commands of the main window: switching, registering,
 // clearing and the buttons' tooltips.
-#include "app/SlotSection.h"
+#include "app/SettingsSchema.h"
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "controls/TSpeedButtonEx.h"
@@ -34,10 +34,16 @@ TSpeedButtonEx *TForm1::SlotButton(int slot) const
     return findChild<TSpeedButtonEx *>(QStringLiteral("SpeedButtonEx") + QString::number(slot));
 }
 
+QString TForm1::NotSetComment()
+{
+    return QStringLiteral("未設定");
+}
+
 void TForm1::ActivateSlot(const TIniFile &ini, int slot)
 {
-    FActiveComment = ini.ReadString(SlotSection(slot), SlotCommentKey(), UnknownComment());
-    FActiveDate = ini.ReadString(SlotSection(slot), SlotDateKey(), DefaultSlotDate());
+    SlotEntry entry = ReadSlot(ini, slot);
+    FActiveComment = std::move(entry.Comment);
+    FActiveDate = std::move(entry.Date);
     FActiveTarget = slot;
 }
 
@@ -45,7 +51,7 @@ void TForm1::ChangeTarget(QObject *Sender)
 {
     const int slot = Tag(Sender);
     const TIniFile ini(IniFileName());
-    if (ini.SectionExists(SlotSection(slot))) {
+    if (SlotRegistered(ini, slot)) {
         ActivateSlot(ini, slot);  // the buttons are left as the click set them
     } else if (TSpeedButtonEx *active = SlotButton(FActiveTarget)) {
         active->SetDown(true);
@@ -59,7 +65,7 @@ void TForm1::ChangeTarget(QObject *Sender)
 void TForm1::PopupMenu1Popup(QObject *)
 {
     const int slot = Tag(PopupButton(PopupMenu1));
-    pmnuClear->setEnabled(TIniFile(IniFileName()).SectionExists(SlotSection(slot)));
+    pmnuClear->setEnabled(SlotRegistered(TIniFile(IniFileName()), slot));
 }
 
 void TForm1::SetTarget(QObject *Sender)
@@ -68,9 +74,7 @@ void TForm1::SetTarget(QObject *Sender)
     if (slot == 0)
         slot = Tag(PopupButton(PopupMenu1));
 
-    const TIniFile ini(IniFileName());
-    const QString comment = ini.ReadString(SlotSection(slot), SlotCommentKey(), UnknownComment());
-    const QString date = ini.ReadString(SlotSection(slot), SlotDateKey(), DateToStr(Now()));
+    const SlotEntry stored = ReadSlotToEdit(TIniFile(IniFileName()), slot);
 
     auto *editor = new TForm2;  // deletes itself on close, or when the program ends
     editor->show();
@@ -80,9 +84,9 @@ void TForm1::SetTarget(QObject *Sender)
     // The slot and the comment go in before the date is converted, so that an
     // editor opened on a Date that does not convert can still repair the slot.
     editor->FTargetNo = slot;
-    editor->SetComment(comment);
+    editor->SetComment(stored.Comment);
 
-    const TDateTime when = StrToDateTime(date);
+    const TDateTime when = StrToDateTime(stored.Date);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
     DecodeDate(when, year, month, day);
     DecodeTime(when, hour, minute, second, millisecond);
@@ -98,9 +102,10 @@ void TForm1::ClearTarget(QObject *)
 {
     TSpeedButton *button = PopupButton(PopupMenu1);
     const int slot = Tag(button);
-    if (slot < 1 || slot > 5)
+    if (!IsSlotNumber(slot))
         return;
-    TIniFile(IniFileName()).EraseSection(SlotSection(slot));
+    TIniFile ini(IniFileName());
+    EraseSlot(ini, slot);
     FSlotComments[slot - 1] = NotSetComment();
     if (slot == FActiveTarget) {
         ReleaseButton(button);
@@ -110,7 +115,7 @@ void TForm1::ClearTarget(QObject *)
 
 void TForm1::AppHint(QObject *)
 {
-    for (int slot = 1; slot <= 5; ++slot)
+    for (int slot = 1; slot <= SlotCount; ++slot)
         if (TSpeedButtonEx *button = SlotButton(slot))
             button->SetHint(FSlotComments[slot - 1]);
 }

@@ -4,7 +4,7 @@
 
 #include "app/FittingLabel.h"
 #include "app/PixelFont.h"
-#include "app/SlotSection.h"
+#include "app/SettingsSchema.h"
 #include "app/WindowPlacement.h"
 #include "controls/TSpeedButtonEx.h"
 #include "platform/ExecutableDirectory.h"
@@ -27,16 +27,6 @@
 TForm1 *Form1 = nullptr;
 
 namespace {
-const QString WindowSection = QStringLiteral("Window");
-const QString CommonSection = QStringLiteral("Common");
-
-// An integer key: read as a number and truncated toward zero. ReadFloat gives
-// the default for a number whose truncation does not fit 32 bits.
-int ReadInteger(const TIniFile &ini, const QString &section, const QString &key, int defaultValue)
-{
-    return static_cast<int>(ini.ReadFloat(section, key, defaultValue));
-}
-
 QAction *AddItem(QMenu *menu, const char *name, const QString &caption, int tag = 0)
 {
     QAction *item = menu->addAction(caption);
@@ -154,9 +144,9 @@ void TForm1::CreateComponents()
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
 
-    std::array<TSpeedButtonEx **, 5> buttons{&SpeedButtonEx1, &SpeedButtonEx2, &SpeedButtonEx3,
-                                             &SpeedButtonEx4, &SpeedButtonEx5};
-    for (int slot = 1; slot <= 5; ++slot) {
+    std::array<TSpeedButtonEx **, SlotCount> buttons{&SpeedButtonEx1, &SpeedButtonEx2, &SpeedButtonEx3,
+                                                     &SpeedButtonEx4, &SpeedButtonEx5};
+    for (int slot = 1; slot <= SlotCount; ++slot) {
         auto *button = new TSpeedButtonEx(client);
         const QString number = QString::number(slot);
         button->setObjectName(QStringLiteral("SpeedButtonEx") + number);
@@ -212,24 +202,24 @@ void TForm1::CreateMainMenu()
     auto *targetGroup = new QActionGroup(this);
     targetGroup->setObjectName(QStringLiteral("mnuView_target_group"));
     mnuView_target_mode0 = AddRadioItem(mnuView_target, targetGroup, "mnuView_target_mode0",
-                                        QStringLiteral("コメント"), 0);
+                                        QStringLiteral("コメント"), TargetModeComment);
     mnuView_target_mode1 = AddRadioItem(mnuView_target, targetGroup, "mnuView_target_mode1",
-                                        QStringLiteral("年/月/日"), 1);
+                                        QStringLiteral("年/月/日"), TargetModeDate);
     mnuView_target_mode2 = AddRadioItem(mnuView_target, targetGroup, "mnuView_target_mode2",
-                                        QStringLiteral("年/月/日 時:分:秒"), 2);
+                                        QStringLiteral("年/月/日 時:分:秒"), TargetModeDateTime);
     mnuView_target_mode0->setChecked(true);
 
     mnuView_remainder = AddSubmenu(mnuView, "mnuView_remainder", QStringLiteral("残日数"));
     auto *remainderGroup = new QActionGroup(this);
     remainderGroup->setObjectName(QStringLiteral("mnuView_remainder_group"));
     mnuView_remainder_mode0 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode0",
-                                           QStringLiteral("日"), 10);
+                                           QStringLiteral("日"), RemainderModeDays);
     mnuView_remainder_mode1 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode1",
-                                           QStringLiteral("日時"), 11);
+                                           QStringLiteral("日時"), RemainderModeHours);
     mnuView_remainder_mode2 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode2",
-                                           QStringLiteral("日時分"), 12);
+                                           QStringLiteral("日時分"), RemainderModeMinutes);
     mnuView_remainder_mode3 = AddRadioItem(mnuView_remainder, remainderGroup, "mnuView_remainder_mode3",
-                                           QStringLiteral("日時分秒"), 13);
+                                           QStringLiteral("日時分秒"), RemainderModeSeconds);
     mnuView_remainder_mode0->setChecked(true);
 
     mnuSetting_separater = mnuSetting->addSeparator();
@@ -280,44 +270,37 @@ void TForm1::ConnectHandlers()
 void TForm1::LoadSettings()
 {
     const TIniFile ini(IniFileName());
+    const MainWindowSettings saved = ReadMainWindowSettings(ini);
 
-    const int top = ReadInteger(ini, WindowSection, QStringLiteral("Top"), 150);
-    const int left = ReadInteger(ini, WindowSection, QStringLiteral("Left"), 200);
-    const int height = ReadInteger(ini, WindowSection, QStringLiteral("Height"), 150);
-    const int width = ReadInteger(ini, WindowSection, QStringLiteral("Width"), 210);
-    RestoreFrameGeometry(top, left, height, width);
+    RestoreFrameGeometry(saved.Top, saved.Left, saved.Height, saved.Width);
 
     // mnuVisibleClick inverts the check mark, so start from the opposite.
-    mnuVisible->setChecked(!ini.ReadBool(WindowSection, QStringLiteral("MenuHide"), false));
+    mnuVisible->setChecked(!saved.MenuHide);
     mnuVisibleClick(this);
 
-    FActiveTarget = ReadInteger(ini, CommonSection, QStringLiteral("ActiveTarget"), 1);
+    FActiveTarget = saved.ActiveTarget;
 
     // A stored mode that names no menu item falls back to the design's mode.
-    FTargetMode = ReadInteger(ini, CommonSection, QStringLiteral("TargetMode"), 0);
+    FTargetMode = saved.TargetMode;
     auto *targetItem = findChild<QAction *>(QStringLiteral("mnuView_target_mode") + QString::number(FTargetMode));
     SetViewMode(targetItem ? targetItem : mnuView_target_mode0);
 
-    FRemainderMode = ReadInteger(ini, CommonSection, QStringLiteral("RemainderMode"), 10);
-    auto *remainderItem = FRemainderMode >= 10
+    FRemainderMode = saved.RemainderMode;
+    auto *remainderItem = IsRemainderMode(FRemainderMode)
                               ? findChild<QAction *>(QStringLiteral("mnuView_remainder_mode")
-                                                     + QString::number(FRemainderMode - 10))
+                                                     + QString::number(FRemainderMode - RemainderModeDays))
                               : nullptr;
     SetViewMode(remainderItem ? remainderItem : mnuView_remainder_mode0);
 
-    // Only slots 1..5 have a button; any other number means no active slot,
+    // Only slot numbers have a button; any other number means no active slot,
     // whatever sections the file holds.
-    if (FActiveTarget >= 1 && FActiveTarget <= 5 && ini.SectionExists(SlotSection(FActiveTarget)))
+    if (IsSlotNumber(FActiveTarget) && SlotRegistered(ini, FActiveTarget))
         ActivateSlot(ini, FActiveTarget);
     else
         FActiveTarget = 0;
 
-    for (int slot = 1; slot <= 5; ++slot) {
-        const QString section = SlotSection(slot);
-        FSlotComments[slot - 1] = ini.SectionExists(section)
-                                      ? ini.ReadString(section, SlotCommentKey(), UnknownComment())
-                                      : NotSetComment();
-    }
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        FSlotComments[slot - 1] = SlotRegistered(ini, slot) ? ReadSlotComment(ini, slot) : NotSetComment();
 
     if (TSpeedButtonEx *button = SlotButton(FActiveTarget)) {
         button->SetAllowAllUp(false);
@@ -355,17 +338,16 @@ void TForm1::FormClose(QObject *)
 {
     TIniFile ini(IniFileName());
     const QRect frame = frameGeometry();
+    const MainWindowSettings state{.Top = frame.y(),
+                                   .Left = frame.x(),
+                                   .Height = frame.height(),
+                                   .Width = frame.width(),
+                                   .MenuHide = mnuVisible->isChecked(),
+                                   .ActiveTarget = FActiveTarget,
+                                   .TargetMode = FTargetMode,
+                                   .RemainderMode = FRemainderMode};
     // Where the platform cannot tell the position, the stored one stays.
-    if (PlatformReportsWindowPosition()) {
-        ini.WriteInteger(WindowSection, QStringLiteral("Top"), frame.y());
-        ini.WriteInteger(WindowSection, QStringLiteral("Left"), frame.x());
-    }
-    ini.WriteInteger(WindowSection, QStringLiteral("Height"), frame.height());
-    ini.WriteInteger(WindowSection, QStringLiteral("Width"), frame.width());
-    ini.WriteBool(WindowSection, QStringLiteral("MenuHide"), mnuVisible->isChecked());
-    ini.WriteInteger(CommonSection, QStringLiteral("ActiveTarget"), FActiveTarget);
-    ini.WriteInteger(CommonSection, QStringLiteral("TargetMode"), FTargetMode);
-    ini.WriteInteger(CommonSection, QStringLiteral("RemainderMode"), FRemainderMode);
+    WriteMainWindowSettings(ini, state, PlatformReportsWindowPosition());
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

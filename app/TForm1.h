@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SettingsSchema.h"
 #include "app/TargetArrival.h"
 
 #include <QMainWindow>
@@ -92,7 +93,7 @@ public:
     QString FAppDir;
     QString FActiveComment;
     QString FActiveDate;
-    std::array<QString, 5> FSlotComments;
+    std::array<QString, SlotCount> FSlotComments;
 
     // The settings file: FAppDir + "Vespera.ini".
     QString IniFileName() const;
@@ -107,10 +108,12 @@ protected:
 private:
     void AppHint(QObject *Sender);
 
-    // The button of slot n, or nullptr when there is none (n outside 1..5).
+    // The button of slot n, or nullptr when there is none (n is not a slot number).
     TSpeedButtonEx *SlotButton(int slot) const;
     // Makes the registered slot n active with its comment and Date as stored.
     void ActivateSlot(const TIniFile &ini, int slot);
+    // The entry of FSlotComments, and so the tooltip, of an unregistered slot.
+    static QString NotSetComment();
 
     void CreateComponents();
     void CreateMainMenu();

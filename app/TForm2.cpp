@@ -2,7 +2,7 @@
 
 #include "app/KeyboardFocusSelection.h"
 #include "app/PixelFont.h"
-#include "app/SlotSection.h"
+#include "app/SettingsSchema.h"
 #include "app/TForm1.h"
 #include "platform/DisplayText.h"
 #include "platform/TApplication.h"
@@ -145,17 +145,15 @@ TForm2::~TForm2()
 void TForm2::btnOKClick(QObject *)
 {
     // An editor without a valid slot has nothing it may write.
-    if (FTargetNo < 1 || FTargetNo > 5 || !Form1) {
+    if (!IsSlotNumber(FTargetNo) || !Form1) {
         close();
         return;
     }
     TIniFile ini(Form1->IniFileName());
-    const QString section = SlotSection(FTargetNo);
     const QString comment = Comment();
     const QString date = edYear->text() + u'/' + edMonth->text() + u'/' + edDay->text() + u' '
                          + edHour->text() + u':' + edMin->text() + u':' + edSec->text();
-    ini.WriteString(section, SlotCommentKey(), comment);
-    ini.WriteString(section, SlotDateKey(), date);
+    WriteSlot(ini, FTargetNo, {comment, date});
     Form1->FSlotComments[FTargetNo - 1] = comment;
     if (Form1->FActiveTarget == FTargetNo) {
         Form1->FActiveComment = comment;

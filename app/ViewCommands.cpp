@@ -1,5 +1,6 @@
 // The window commands that are not about target slots: display modes, the
 // hidden menu, resizing, exit and the about box.
+#include "app/SettingsSchema.h"
 #include "app/TForm1.h"
 
 #include "platform/TApplication.h"
@@ -17,7 +18,7 @@ void TForm1::SetViewMode(QObject *Sender)
         return;
     item->setChecked(true);  // its radio group clears the others
     const int mode = Tag(item);
-    if (mode >= 10)
+    if (IsRemainderMode(mode))
         FRemainderMode = mode;
     else
         FTargetMode = mode;
