@@ -1,7 +1,9 @@
 // Converts arbitrary text as a Date text: it either gives a valid moment that
-// formats back to the same moment, or fails with the one conversion error.
+// formats back to the same moment, or fails with the one conversion error
+// naming the text.
 
 #include "platform/DateTimeRoutines.h"
+#include "platform/DisplayText.h"
 #include "platform/Exception.h"
 
 #include <QString>
@@ -36,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         value = StrToDateTime(text);
     } catch (const EConvertError &error) {
-        const QString expected = u'\'' + text + QStringLiteral("' は日付または時刻ではありません");
+        // The text as stored, cut as every display of it is.
+        const QString expected = u'\'' + CutForDisplay(text) + QStringLiteral("' は日付または時刻ではありません");
         if (error.Message() != expected)
             Fail("wrong conversion message:", error.Message());
         return 0;
