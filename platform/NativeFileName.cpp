@@ -1,7 +1,5 @@
 #include "platform/NativeFileName.h"
 
-#include <QStringDecoder>
-
 namespace {
 
 constexpr char16_t EscapeBase = 0xDC00;
@@ -15,7 +13,8 @@ bool IsEscapedByte(QStringView name, qsizetype i)
 
 // Length of the valid UTF-8 sequence at pos, or 0 when the byte there starts
 // none (the same rules as Qt's decoder: no overlong forms, no surrogates,
-// nothing above U+10FFFF).
+// nothing above U+10FFFF). Qt's decoder itself turns every such byte into
+// U+FFFD without saying which byte it was, so the sequences are checked here.
 qsizetype Utf8SequenceAt(QByteArrayView bytes, qsizetype pos)
 {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
@@ -49,26 +48,35 @@ qsizetype Utf8SequenceAt(QByteArrayView bytes, qsizetype pos)
     return length;
 }
 
-} // namespace
-
-QString DecodeFileName(QByteArrayView bytes)
+// The bytes as text: each run of valid UTF-8 decoded, and each byte outside
+// one handed to appendByte, which writes it into the text in its own form.
+template <class AppendByte>
+QString DecodeWith(QByteArrayView bytes, AppendByte appendByte)
 {
-    QString name;
-    name.reserve(bytes.size());
+    QString text;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         qsizetype end = pos;
         qsizetype length = 0;
         while (end < bytes.size() && (length = Utf8SequenceAt(bytes, end)) > 0)
             end += length;
-        name += QString::fromUtf8(bytes.sliced(pos, end - pos));
+        if (pos == 0 && end == bytes.size())
+            return QString::fromUtf8(bytes);  // the usual case: all valid
+        text += QString::fromUtf8(bytes.sliced(pos, end - pos));
         if (end < bytes.size()) {
-            name += QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[end])));
+            appendByte(text, static_cast<unsigned char>(bytes[end]));
             ++end;
         }
         pos = end;
     }
-    return name;
+    return text;
+}
+
+} // namespace
+
+QString DecodeFileName(QByteArrayView bytes)
+{
+    return DecodeWith(bytes, [](QString &text, unsigned char byte) { text += QChar(char16_t(EscapeBase + byte)); });
 }
 
 QByteArray EncodeFileName(QStringView name)
@@ -87,11 +95,9 @@ QByteArray EncodeFileName(QStringView name)
     return bytes;
 }
 
-QString DisplayFileName(QStringView name)
+QString DisplayFileName(QByteArrayView bytes)
 {
-    QString text = name.toString();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (IsEscapedByte(name, i))
-            text[i] = QChar::ReplacementCharacter;
-    return text;
+    return DecodeWith(bytes, [](QString &text, unsigned char byte) {
+        text += QStringLiteral("\\x") + QString::number(byte, 16).rightJustified(2, u'0').toUpper();
+    });
 }

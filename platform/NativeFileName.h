@@ -16,6 +16,7 @@
 QString DecodeFileName(QByteArrayView bytes);
 QByteArray EncodeFileName(QStringView name);
 
-// The name for a person to read: each byte kept as a surrogate shows as
-// U+FFFD.
-QString DisplayFileName(QStringView name);
+// The name for a person to read, in a tree or in a message alike: the UTF-8
+// sequences decoded, each byte that is not part of one written as "\xE9", so
+// that two names that differ in such a byte never look the same.
+QString DisplayFileName(QByteArrayView bytes);

@@ -1,7 +1,7 @@
 #include "platform/ShellDrives.h"
 
-#include "platform/FileNameText.h"
 #include "platform/MountedDrives.h"
+#include "platform/NativeFileName.h"
 
 #include <QList>
 

@@ -1,8 +1,7 @@
 #include "platform/ShellFolder.h"
 
+#include "platform/NativeFileName.h"
 #include "platform/ShellDrives.h"
-
-#include "platform/FileNameText.h"
 
 #include <QString>
 #include <QtConcurrent/QtConcurrentMap>

@@ -139,7 +139,7 @@ void TIniFile::EraseSection(const QString &section)
 
 void TIniFile::Change(const std::function<Outcome(IniDocument &)> &change)
 {
-    const EIniFileException cannotWrite(DisplayFileName(FFileName) + QStringLiteral(" に書き込めません"));
+    const EIniFileException cannotWrite(DisplayFileName(FNativeName) + QStringLiteral(" に書き込めません"));
     // What the file reads as when it cannot be read: a change that has
     // nothing to do there (erasing a section it lacks) is no failure.
     const auto refuseUnlessNothingToDo = [&] {
