@@ -17,8 +17,3 @@ inline constexpr qsizetype MessageDisplayLimit = 1024;
 // characters followed by "…", limit characters in all (a surrogate pair is
 // never split).
 QString CutForDisplay(const QString &text, qsizetype limit = LineDisplayLimit);
-
-// A tooltip that shows text exactly as it stands. Qt shows a tooltip as rich
-// text when it looks like markup, so such a text is escaped; the text is cut
-// as for a label.
-QString PlainToolTip(const QString &text);

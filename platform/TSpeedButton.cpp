@@ -1,7 +1,7 @@
 #include "platform/TSpeedButton.h"
 
-#include "platform/DisplayText.h"
 #include "platform/HintTracker.h"
+#include "platform/PlainToolTip.h"
 #include "platform/TPopupMenu.h"
 #include "platform/WidgetAccessibility.h"
 
