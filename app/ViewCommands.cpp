@@ -2,8 +2,8 @@
 // hidden menu, resizing, exit and the about box.
 #include "app/TForm1.h"
 
-#include "platform/TApplication.h"
-#include "platform/Tag.h"
+#include "platform/application/TApplication.h"
+#include "platform/widgets/Tag.h"
 
 #include <QAction>
 #include <QFrame>

@@ -1,5 +1,5 @@
 // Texts as drawn: cut to what a window can show.
-#include "platform/DisplayText.h"
+#include "platform/text/DisplayText.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // to, leftovers of killed writers, and directories named in bytes that are
 // not UTF-8.
 
-#include "platform/Exception.h"
-#include "platform/NativeFileName.h"
-#include "platform/TIniFile.h"
-#include "platform/TextCodec.h"
+#include "platform/errors/Exception.h"
+#include "platform/files/NativeFileName.h"
+#include "platform/ini/TIniFile.h"
+#include "platform/ini/TextCodec.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QDir>

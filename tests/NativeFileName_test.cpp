@@ -1,4 +1,4 @@
-#include "platform/NativeFileName.h"
+#include "platform/files/NativeFileName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Tooltips that show their text as it stands, cut as a label cuts it.
-#include "platform/PlainToolTip.h"
+#include "platform/widgets/PlainToolTip.h"
 
-#include "platform/DisplayText.h"
+#include "platform/text/DisplayText.h"
 
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Converts arbitrary text as a Date text: it either gives a valid moment that
 // formats back to the same moment, or fails with the one conversion error.
 
-#include "platform/DateTimeRoutines.h"
-#include "platform/Exception.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/errors/Exception.h"
 
 #include <QString>
 
