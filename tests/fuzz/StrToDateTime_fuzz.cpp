@@ -1,8 +1,10 @@
 // Converts arbitrary text as a Date text: it either gives a valid moment that
-// formats back to the same moment, or fails with the one conversion error.
+// formats back to the same moment, or fails with the one conversion error,
+// which quotes the text as a label would show it.
 
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/errors/Exception.h"
+#include "platform/text/DisplayText.h"
 
 #include <QString>
 
@@ -36,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         value = StrToDateTime(text);
     } catch (const EConvertError &error) {
-        const QString expected = u'\'' + text + QStringLiteral("' は日付または時刻ではありません");
+        const QString expected = u'\'' + CutForDisplay(text) + QStringLiteral("' は日付または時刻ではありません");
         if (error.Message() != expected)
             Fail("wrong conversion message:", error.Message());
         return 0;
