@@ -1,6 +1,6 @@
 // Converts arbitrary text as a Date text: it either gives a valid moment that
-// formats back to the same moment, or fails with the one conversion error,
-// which quotes the text as a label would show it.
+// formats back to the same moment, or fails with the one conversion error
+// naming the text.
 
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/errors/Exception.h"
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         value = StrToDateTime(text);
     } catch (const EConvertError &error) {
+        // The text as stored, cut as every display of it is.
         const QString expected = u'\'' + CutForDisplay(text) + QStringLiteral("' は日付または時刻ではありません");
         if (error.Message() != expected)
             Fail("wrong conversion message:", error.Message());
