@@ -1,7 +1,7 @@
 #include "app/SessionSave.h"
 
 #include "app/TForm1.h"
-#include "platform/TApplication.h"
+#include "platform/application/TApplication.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

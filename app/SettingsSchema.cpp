@@ -1,7 +1,7 @@
 #include "app/SettingsSchema.h"
 
-#include "platform/DateTimeRoutines.h"
-#include "platform/TIniFile.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/ini/TIniFile.h"
 
 #include <tuple>
 

@@ -4,11 +4,11 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/DateTimeRoutines.h"
-#include "platform/TIniFile.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TUpDown.h"
-#include "platform/Tag.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/ini/TIniFile.h"
+#include "platform/widgets/TPopupMenu.h"
+#include "platform/widgets/TUpDown.h"
+#include "platform/widgets/Tag.h"
 
 #include <QAction>
 #include <QLineEdit>

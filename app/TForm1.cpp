@@ -7,11 +7,11 @@
 #include "app/SettingsSchema.h"
 #include "app/WindowPlacement.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/ExecutableDirectory.h"
-#include "platform/TApplication.h"
-#include "platform/TIniFile.h"
-#include "platform/TPopupMenu.h"
-#include "platform/Tag.h"
+#include "platform/application/TApplication.h"
+#include "platform/files/ExecutableDirectory.h"
+#include "platform/ini/TIniFile.h"
+#include "platform/widgets/TPopupMenu.h"
+#include "platform/widgets/Tag.h"
 
 #include <QAction>
 #include <QActionGroup>

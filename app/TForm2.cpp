@@ -4,10 +4,10 @@
 #include "app/PixelFont.h"
 #include "app/SettingsSchema.h"
 #include "app/TForm1.h"
-#include "platform/DisplayText.h"
-#include "platform/TApplication.h"
-#include "platform/TIniFile.h"
-#include "platform/TUpDown.h"
+#include "platform/application/TApplication.h"
+#include "platform/ini/TIniFile.h"
+#include "platform/text/DisplayText.h"
+#include "platform/widgets/TUpDown.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "app/TargetArrival.h"
 
-#include "platform/DisplayText.h"
-#include "platform/HintTracker.h"
+#include "platform/application/HintTracker.h"
+#include "platform/text/DisplayText.h"
 
 #include <QApplication>
 

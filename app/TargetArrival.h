@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DateTimeRoutines.h"
-#include "platform/DesktopNotifier.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/notifications/DesktopNotifier.h"
 
 #include <QString>
 #include <optional>

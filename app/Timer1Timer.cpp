@@ -1,10 +1,10 @@
 // The countdown tick: rebuilds the target line and the time left from the
 // window's fields and the clock, ten times a second.
-#include "app/Countdown.h"
 #include "app/TForm1.h"
+#include "app/countdown/Countdown.h"
 
-#include "platform/DisplayText.h"
-#include "platform/Exception.h"
+#include "platform/errors/Exception.h"
+#include "platform/text/DisplayText.h"
 
 #include <QLabel>
 

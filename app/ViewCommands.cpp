@@ -3,8 +3,8 @@
 #include "app/SettingsSchema.h"
 #include "app/TForm1.h"
 
-#include "platform/TApplication.h"
-#include "platform/Tag.h"
+#include "platform/application/TApplication.h"
+#include "platform/widgets/Tag.h"
 
 #include <QAction>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "app/SessionSave.h"
 #include "app/TForm1.h"
 
-#include "platform/TApplication.h"
-#include "platform/TerminationSignals.h"
+#include "platform/application/TApplication.h"
+#include "platform/application/TerminationSignals.h"
 
 int main(int argc, char **argv)
 {

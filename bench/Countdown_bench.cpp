@@ -1,5 +1,5 @@
 // One countdown tick's texts in each remainder mode: ten of these a second.
-#include "app/Countdown.h"
+#include "app/countdown/Countdown.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "platform/DateTimeRoutines.h"
+#include "platform/datetime/DateTimeRoutines.h"
 
 #include <benchmark/benchmark.h>
 

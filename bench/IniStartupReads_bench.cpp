@@ -3,7 +3,7 @@
 // Each read sees the file as it is, but a file that has not changed is
 // parsed once; a file changed in the last few seconds is compared byte for
 // byte first (the second case).
-#include "platform/TIniFile.h"
+#include "platform/ini/TIniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

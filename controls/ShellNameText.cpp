@@ -1,6 +1,6 @@
 #include "controls/ShellNameText.h"
 
-#include "platform/ShellAllocator.h"
+#include "platform/shell/ShellAllocator.h"
 
 #include <QString>
 

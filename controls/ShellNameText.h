@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ShellItem.h"
-#include "platform/ShellNames.h"
+#include "platform/shell/ShellItem.h"
+#include "platform/shell/ShellNames.h"
 
 #include <QByteArray>
 

@@ -1,10 +1,10 @@
 #include "controls/TDriveComboEx.h"
 
 #include "controls/ShellNameText.h"
-#include "platform/ComponentPalette.h"
-#include "platform/ShellDrives.h"
-#include "platform/ShellImageList.h"
-#include "platform/ShellSound.h"
+#include "platform/palette/ComponentPalette.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellImageList.h"
+#include "platform/shell/ShellSound.h"
 
 #include <QEvent>
 #include <QPainter>

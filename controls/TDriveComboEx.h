@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ShellFolder.h"
-#include "platform/TDirectoryListBox.h"
-#include "platform/TDriveComboBox.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shellviews/TDirectoryListBox.h"
+#include "platform/shellviews/TDriveComboBox.h"
 
 #include <QByteArray>
 #include <QPointer>

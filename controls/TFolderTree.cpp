@@ -1,10 +1,10 @@
 #include "controls/TFolderTree.h"
 
 #include "controls/ShellNameText.h"
-#include "platform/ComponentPalette.h"
-#include "platform/ShellAllocator.h"
-#include "platform/ShellDrives.h"
-#include "platform/ShellImageList.h"
+#include "platform/palette/ComponentPalette.h"
+#include "platform/shell/ShellAllocator.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellImageList.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ShellFolder.h"
-#include "platform/ShellItem.h"
-#include "platform/TCustomTreeView.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellItem.h"
+#include "platform/shellviews/TCustomTreeView.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,6 +1,6 @@
 #include "controls/TSpeedButtonEx.h"
 
-#include "platform/ComponentPalette.h"
+#include "platform/palette/ComponentPalette.h"
 
 namespace SpeedButtonEx {
 void Register()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/TSpeedButton.h"
-#include "platform/TPopupMenu.h"
+#include "platform/widgets/TSpeedButton.h"
+#include "platform/widgets/TPopupMenu.h"
 
 // A speed button whose context menu can be attached in a form's description:
 // it publishes the inherited PopupMenu and adds nothing else.

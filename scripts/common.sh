@@ -29,68 +29,39 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# configure <build-dir> [extra cmake arguments...]
+# The builds are the presets of CMakePresets.json: dev (build/), asan
+# (build-asan/) and fuzz (build-fuzz/); the sanitizer options live there too.
+
+# configure <preset> [extra cmake arguments...]
 configure() {
-    local dir="$1"
+    local preset="$1"
     shift
-    cmake -S "$VESPERA_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    (cd "$VESPERA_ROOT" && cmake --preset "$preset" "$@" >/dev/null)
 }
 
-# build <build-dir> [extra cmake arguments...]: configures and builds everything.
+# build <preset> [extra cmake arguments...]: configures and builds it.
 build() {
     configure "$@"
-    cmake --build "$1" -j "$(nproc)"
+    (cd "$VESPERA_ROOT" && cmake --build --preset "$1" -j "$(nproc)")
 }
 
-# --- Sanitizer and fuzz runs -------------------------------------------------
-
-# Sanitizer reports end the process at the first finding and print its stack;
-# leaks inside system libraries are suppressed in tests/sanitizer/lsan.supp.
-sanitizer_environment() {
-    export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:print_stacktrace=1:strict_string_checks=1:detect_stack_use_after_return=1"
-    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-    export LSAN_OPTIONS="suppressions=$VESPERA_ROOT/tests/sanitizer/lsan.supp:print_suppressions=0"
+# run_tests <preset> [extra ctest arguments...]
+run_tests() {
+    local preset="$1"
+    shift
+    (cd "$VESPERA_ROOT" && ctest --preset "$preset" -j "$(nproc)" "$@")
 }
 
-# sanitizer_tests <build-dir>: builds the program and its tests with
-# AddressSanitizer and UndefinedBehaviorSanitizer (no benchmarks) and runs every
-# test but the end-to-end ones (label e2e), which need a real X server.
+# sanitizer_tests: builds the program and its tests with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test but the end-to-end ones.
 sanitizer_tests() {
-    local dir="$1"
-    sanitizer_environment
-    build "$dir" -DCMAKE_BUILD_TYPE=Debug -DVESPERA_SANITIZE=ON -DVESPERA_BUILD_BENCHMARKS=OFF
-    (cd "$dir" && ctest --output-on-failure -j "$(nproc)" -LE e2e)
+    build asan
+    run_tests asan
 }
 
-VESPERA_FUZZ_TARGETS=(IniFile_fuzz:ini IniDocument_fuzz:document StrToDateTime_fuzz:date)
-
-# build_fuzzers <build-dir>: the libFuzzer targets and their libraries only.
-build_fuzzers() {
-    local dir="$1" entry targets=()
-    for entry in "${VESPERA_FUZZ_TARGETS[@]}"; do targets+=("${entry%%:*}"); done
-    configure "$dir" -DCMAKE_CXX_COMPILER=clang++ -DVESPERA_FUZZ=ON \
-        -DVESPERA_BUILD_TESTS=OFF -DVESPERA_BUILD_BENCHMARKS=OFF
-    cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}"
-}
-
-# run_fuzzers <build-dir> <seconds>: runs each target for the given time on
-# its seeds (checked-in and generated) and on a corpus kept in the build dir.
-# A finding is saved under artifacts/fuzz/ and fails the run.
-run_fuzzers() {
-    local dir="$1" seconds="$2" entry name corpus
-    local artifacts="$VESPERA_ROOT/artifacts/fuzz"
-    mkdir -p "$artifacts"
-    sanitizer_environment
-    for entry in "${VESPERA_FUZZ_TARGETS[@]}"; do
-        name="${entry%%:*}"
-        corpus="${entry##*:}"
-        mkdir -p "$dir/fuzz-corpus/$corpus"
-        echo "Fuzzing $name for ${seconds}s"
-        "$dir/tests/fuzz/$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-            -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
-            "$dir/fuzz-corpus/$corpus" "$VESPERA_ROOT/tests/fuzz/corpus/$corpus" \
-            "$dir/tests/fuzz/generated-corpus/$corpus" 2>"$dir/$name.log" \
-            || { tail -n 60 "$dir/$name.log"; echo "$name found a fault; input saved in $artifacts"; return 1; }
-        grep -E '^(Done|stat::number_of_executed_units)' "$dir/$name.log" || true
-    done
+# fuzz <seconds>: builds the libFuzzer targets and runs each for that long.
+fuzz() {
+    build fuzz -DVESPERA_FUZZ_SECONDS="$1"
+    # One at a time: each target takes a core and up to 2 GiB.
+    (cd "$VESPERA_ROOT" && ctest --preset fuzz)
 }

@@ -1,5 +1,5 @@
-#include "platform/DateTimeRoutines.h"
-#include "platform/Exception.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/errors/Exception.h"
 #include "tests/support/FixedNow.h"
 
 #include <QDateTime>

@@ -3,9 +3,9 @@
 // none, or against a bus that never answers.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/BusProbe.h"
-#include "platform/DesktopNotifier.h"
-#include "platform/TApplication.h"
+#include "platform/application/TApplication.h"
+#include "platform/notifications/BusProbe.h"
+#include "platform/notifications/DesktopNotifier.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingMessageSink.h"

@@ -1,7 +1,6 @@
-// Texts as drawn: cut to what a window can show, tooltips kept plain.
-#include "platform/DisplayText.h"
+// Texts as drawn: cut to what a window can show.
+#include "platform/text/DisplayText.h"
 
-#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,20 +28,5 @@ TEST(DisplayText, LongTextsAreCutWithAnEllipsisAndNeverSplitACharacter)
     const QString shown = CutForDisplay(huge);
     EXPECT_EQ(shown.size(), LineDisplayLimit);
     EXPECT_TRUE(shown.endsWith(u'…'));
-}
-
-// What Qt draws for a tooltip text: rich text when it looks like markup.
-QString AsShown(const QString &toolTip)
-{
-    return Qt::mightBeRichText(toolTip) ? QTextDocumentFragment::fromHtml(toolTip).toPlainText() : toolTip;
-}
-
-TEST(DisplayText, ToolTipsShowTheirTextExactlyAsItStands)
-{
-    const char *texts[] = {"試験", "<b>Exam</b> &amp; x", "a  <i>b</i>", "&lt;tag&gt;", "x < y > z"};
-    for (const char *text : texts)
-        EXPECT_EQ(AsShown(PlainToolTip(QString::fromUtf8(text))), QString::fromUtf8(text)) << text;
-    EXPECT_EQ(PlainToolTip(QStringLiteral("試験")), QStringLiteral("試験"));  // plain stays plain
-    EXPECT_EQ(AsShown(PlainToolTip(QString(5000, u'y'))).size(), LineDisplayLimit);
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "platform/DateTimeRoutines.h"
+#include "platform/datetime/DateTimeRoutines.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

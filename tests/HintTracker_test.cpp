@@ -1,7 +1,7 @@
-#include "platform/HintTracker.h"
-#include "platform/TApplication.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TSpeedButton.h"
+#include "platform/application/HintTracker.h"
+#include "platform/application/TApplication.h"
+#include "platform/widgets/TPopupMenu.h"
+#include "platform/widgets/TSpeedButton.h"
 
 #include <QEnterEvent>
 #include <QHelpEvent>

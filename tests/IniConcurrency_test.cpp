@@ -1,7 +1,7 @@
 // Two processes write different keys of one settings file at the same time:
 // no write may be lost.
 
-#include "platform/TIniFile.h"
+#include "platform/ini/TIniFile.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // A process that writes and erases settings is killed at random moments: after
 // every kill the file must still read, holding every write that had returned.
 
-#include "platform/TIniFile.h"
+#include "platform/ini/TIniFile.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/IniCrashSchedule.h"
 

@@ -2,7 +2,7 @@
 // on real texts in both encodings, and by the evidence of the whole file
 // where a line's bytes read as both.
 
-#include "platform/IniLineReading.h"
+#include "platform/ini/IniLineReading.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -4,10 +4,10 @@
 // to, leftovers of killed writers, and directories named in bytes that are
 // not UTF-8.
 
-#include "platform/Exception.h"
-#include "platform/NativeFileName.h"
-#include "platform/TIniFile.h"
-#include "platform/TextCodec.h"
+#include "platform/errors/Exception.h"
+#include "platform/files/NativeFileName.h"
+#include "platform/ini/TIniFile.h"
+#include "platform/ini/TextCodec.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ constexpr uid_t Nobody = 65534;
 
 QString CannotWrite(const QString &path)
 {
-    return DisplayFileName(path) + u" に書き込めません"_s;
+    return DisplayFileName(EncodeFileName(path)) + u" に書き込めません"_s;
 }
 
 template <class Call>
@@ -288,9 +288,12 @@ TEST_F(IniRealFiles, ANameInAnyBytesIsUsedAsItStandsAndARelativeOneNever)
     ASSERT_EQ(::chmod(directory.constData(), 0555), 0);
     if (::geteuid() != 0) {  // the message names the folder as well as it can
         EXPECT_EQ(ErrorOf([&] { ini.WriteInteger("Window", "Left", 1); }),
-                  FDir.path() + u"/caf\uFFFD/Vespera.ini に書き込めません"_s);
+                  FDir.path() + u"/caf\\xE9/Vespera.ini に書き込めません"_s);
     }
     ::chmod(directory.constData(), 0755);
+    // The same name for anyone: the folder is no file to write.
+    EXPECT_EQ(ErrorOf([&] { TIniFile(DecodeFileName(directory)).WriteInteger("Window", "Left", 1); }),
+              FDir.path() + u"/caf\\xE9 に書き込めません"_s);
 
     // An executable whose directory is unknown has a settings name without
     // one: never the file that the working directory happens to hold.

@@ -2,8 +2,8 @@
 // system, a file size limit) report "<path> に書き込めません" and leave the
 // settings file exactly as it was.
 
-#include "platform/Exception.h"
-#include "platform/TIniFile.h"
+#include "platform/errors/Exception.h"
+#include "platform/ini/TIniFile.h"
 #include "tests/support/ChildProcess.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "platform/MountTable.h"
-#include "platform/MountTableSource.h"
-#include "platform/ShellDrives.h"
-#include "platform/ShellFolder.h"
+#include "platform/shell/MountTable.h"
+#include "platform/shell/MountTableSource.h"
+#include "platform/shell/ShellDrives.h"
+#include "platform/shell/ShellFolder.h"
 
 #include "support/ChildTestRun.h"
 #include "support/ScriptedMountTable.h"

@@ -1,4 +1,4 @@
-#include "platform/ShellFolder.h"
+#include "platform/shell/ShellFolder.h"
 
 #include "support/TemporaryDrives.h"
 

@@ -1,5 +1,5 @@
-#include "platform/ShellFolder.h"
-#include "platform/ShellImageList.h"
+#include "platform/shell/ShellFolder.h"
+#include "platform/shell/ShellImageList.h"
 
 #include "support/TemporaryDrives.h"
 

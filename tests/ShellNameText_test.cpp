@@ -1,5 +1,5 @@
 #include "controls/ShellNameText.h"
-#include "platform/ShellAllocator.h"
+#include "platform/shell/ShellAllocator.h"
 
 #include "support/TemporaryDrives.h"
 

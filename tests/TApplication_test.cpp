@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
-#include "platform/TApplication.h"
+#include "platform/application/TApplication.h"
+#include "platform/errors/Exception.h"
 #include "tests/support/RecordingMessageSink.h"
 
 #include <QTimer>

@@ -1,5 +1,5 @@
 #include "controls/TDriveComboEx.h"
-#include "platform/ShellSound.h"
+#include "platform/shell/ShellSound.h"
 
 #include "support/ColourIconTheme.h"
 #include "support/RecordedRegistrations.h"

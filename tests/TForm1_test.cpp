@@ -2,7 +2,7 @@
 // and the saving of it when the window closes.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/Tag.h"
+#include "platform/widgets/Tag.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Exception.h"
-#include "platform/TIniFile.h"
+#include "platform/errors/Exception.h"
+#include "platform/ini/TIniFile.h"
 
 #include <QDir>
 #include <QFile>

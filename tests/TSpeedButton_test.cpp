@@ -1,6 +1,6 @@
 #include "controls/TSpeedButtonEx.h"
-#include "platform/ComponentPalette.h"
-#include "platform/DisplayText.h"
+#include "platform/palette/ComponentPalette.h"
+#include "platform/text/DisplayText.h"
 
 #include <QHelpEvent>
 #include <QSignalSpy>

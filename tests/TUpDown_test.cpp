@@ -1,4 +1,4 @@
-#include "platform/TUpDown.h"
+#include "platform/widgets/TUpDown.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

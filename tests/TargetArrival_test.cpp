@@ -3,9 +3,9 @@
 // clicks and menu commands; notifications are recorded instead of sent.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/DateTimeRoutines.h"
-#include "platform/TApplication.h"
-#include "platform/TIniFile.h"
+#include "platform/application/TApplication.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/ini/TIniFile.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingMessageSink.h"

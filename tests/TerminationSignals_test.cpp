@@ -1,5 +1,5 @@
 // Termination signals close the main window the normal way, which saves it.
-#include "platform/TerminationSignals.h"
+#include "platform/application/TerminationSignals.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 

@@ -1,4 +1,4 @@
-#include "platform/TextCodec.h"
+#include "platform/ini/TextCodec.h"
 
 #include <gtest/gtest.h>
 

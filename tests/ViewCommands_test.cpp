@@ -3,7 +3,7 @@
 // mouse events.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/DateTimeRoutines.h"
+#include "platform/datetime/DateTimeRoutines.h"
 #include "support/FixedNow.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"

@@ -2,8 +2,8 @@
 // through Qt's accessibility API.
 #include "app/TForm2.h"
 #include "controls/TSpeedButtonEx.h"
-#include "platform/TPopupMenu.h"
-#include "platform/TUpDown.h"
+#include "platform/widgets/TPopupMenu.h"
+#include "platform/widgets/TUpDown.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAccessible>

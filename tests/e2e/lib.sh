@@ -3,6 +3,7 @@
 # Vespera.ini lies beside it. Source it with: source lib.sh BINARY ARTIFACTS
 
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 E2E_BINARY="$1"
 E2E_ARTIFACTS="$2"
@@ -25,32 +26,12 @@ fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY. Numbers are drawn at
-# random from a high range so that a server still shutting down from an
-# earlier test is never mistaken for ours; -noreset keeps the server from
-# restarting (and refusing connections) when its last client leaves.
+# Starts Xvfb (scripts/xvfb.sh) and points Qt at it instead of Wayland.
 start_x() {
-    local number pid
-    for _ in $(seq 20); do
-        number=$((100 + RANDOM % 800))
-        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-        pid=$!
-        for _ in $(seq 100); do
-            kill -0 "$pid" 2>/dev/null || break
-            if xdpyinfo -display ":$number" >/dev/null 2>&1; then
-                E2E_PIDS+=("$pid")
-                export DISPLAY=":$number"
-                unset WAYLAND_DISPLAY
-                export QT_QPA_PLATFORM=xcb
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    fail "Xvfb did not start"
+    start_xvfb 1024x768x24 || fail "Xvfb did not start"
+    E2E_PIDS+=("$XVFB_PID")
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
 }
 
 # Starts a headless Wayland compositor (weston) on a socket of its own, in a
@@ -160,4 +141,38 @@ expect_value() {
     local actual
     actual="$(ini_value "$1" "$2")"
     [ "$actual" = "$3" ] || fail "[$1] $2 is '$actual', expected '$3'"
+}
+
+# put_settings TOP LEFT MENUHIDE TARGETMODE: the settings file of a clock in
+# use: its window at TOP,LEFT in 260x170 with the menu bar hidden or not,
+# target 2 "試験" active and shown in TARGETMODE, the time left in mode 13.
+# expect_settings_kept: the file still holds all of that.
+put_settings() {
+    E2E_SETTINGS=("$@")
+    cat >"$E2E_DIR/Vespera.ini" <<INI
+[Window]
+Top=$1
+Left=$2
+Height=170
+Width=260
+MenuHide=$3
+[Common]
+ActiveTarget=2
+TargetMode=$4
+RemainderMode=13
+[Target2]
+Comment=試験
+Date=2099/1/2 9:0:0
+INI
+}
+
+expect_settings_kept() {
+    expect_value Window Top "${E2E_SETTINGS[0]}"
+    expect_value Window Left "${E2E_SETTINGS[1]}"
+    expect_value Window Height 170
+    expect_value Window Width 260
+    expect_value Window MenuHide "${E2E_SETTINGS[2]}"
+    expect_value Common ActiveTarget 2
+    expect_value Common TargetMode "${E2E_SETTINGS[3]}"
+    expect_value Common RemainderMode 13
 }

@@ -7,8 +7,8 @@
 // UTF-16 (either byte order), or with its lines turned into CP932 (every
 // second line, or all), so that all encodings and mixed files are reached.
 
-#include "platform/IniDocument.h"
-#include "platform/TextCodec.h"
+#include "platform/ini/IniDocument.h"
+#include "platform/ini/TextCodec.h"
 #include "tests/fuzz/IniFuzzNames.h"
 #include "tests/support/IniLineDiff.h"
 

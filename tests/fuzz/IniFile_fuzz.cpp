@@ -2,8 +2,8 @@
 // erases its section: every read must survive any input, a written value must
 // read back unchanged, and no other value may change on the way.
 
-#include "platform/Exception.h"
-#include "platform/TIniFile.h"
+#include "platform/errors/Exception.h"
+#include "platform/ini/TIniFile.h"
 #include "tests/fuzz/IniFuzzNames.h"
 
 #include <QByteArray>

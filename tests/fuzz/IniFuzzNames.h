@@ -4,8 +4,8 @@
 // how names compare, kept apart from the code under test so that a fault in
 // its matching shows.
 
-#include "platform/IniLineReading.h"
-#include "platform/TextCodec.h"
+#include "platform/ini/IniLineReading.h"
+#include "platform/ini/TextCodec.h"
 #include "tests/support/IniLineDiff.h"
 
 #include <QByteArray>

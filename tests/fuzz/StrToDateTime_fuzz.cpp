@@ -2,9 +2,9 @@
 // formats back to the same moment, or fails with the one conversion error
 // naming the text.
 
-#include "platform/DateTimeRoutines.h"
-#include "platform/DisplayText.h"
-#include "platform/Exception.h"
+#include "platform/datetime/DateTimeRoutines.h"
+#include "platform/errors/Exception.h"
+#include "platform/text/DisplayText.h"
 
 #include <QString>
 

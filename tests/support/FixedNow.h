@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DateTimeRoutines.h"
+#include "platform/datetime/DateTimeRoutines.h"
 
 // Makes Now() return a fixed moment for as long as it lives; the system
 // clock comes back afterwards. Set() moves the moment.

@@ -6,9 +6,9 @@
 // keep its bytes, and read as it did. Shared by the document tests and the
 // document fuzz target.
 
-#include "platform/IniLineReading.h"
-#include "platform/IniValueForms.h"
-#include "platform/TextCodec.h"
+#include "platform/ini/IniLineReading.h"
+#include "platform/ini/IniValueForms.h"
+#include "platform/ini/TextCodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -14,10 +14,10 @@
 //   hold <lock-file>            locks the file, prints "locked", holds the lock
 //                               until end of input
 
-#include "platform/Exception.h"
-#include "platform/ExecutableDirectory.h"
-#include "platform/NativeFileName.h"
-#include "platform/TIniFile.h"
+#include "platform/errors/Exception.h"
+#include "platform/files/ExecutableDirectory.h"
+#include "platform/files/NativeFileName.h"
+#include "platform/ini/TIniFile.h"
 #include "tests/support/IniCrashSchedule.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ComponentPalette.h"
+#include "platform/palette/ComponentPalette.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TApplication.h"
+#include "platform/application/TApplication.h"
 
 #include <vector>
 

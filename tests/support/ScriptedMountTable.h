@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MountedDrives.h"
+#include "platform/shell/MountedDrives.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ShellAllocator.h"
-#include "platform/ShellDrives.h"
+#include "platform/shell/ShellAllocator.h"
+#include "platform/shell/ShellDrives.h"
 
 #include <QByteArray>
 #include <QDir>

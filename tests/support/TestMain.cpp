@@ -1,4 +1,4 @@
-#include "platform/TApplication.h"
+#include "platform/application/TApplication.h"
 
 #include <gtest/gtest.h>
 

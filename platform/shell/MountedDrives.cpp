@@ -1,0 +1,102 @@
+#include "platform/shell/MountedDrives.h"
+
+#include "platform/shell/MountTable.h"
+
+#include <QFileInfo>
+#include <QFile>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+class DriveTable
+{
+public:
+    explicit DriveTable(std::unique_ptr<MountTableSource> source) : FSource(std::move(source)) {}
+
+    const std::vector<ShellDrive> &Drives()
+    {
+        if (!FRead || FSource->Changed())
+            Refresh();
+        return FDrives;
+    }
+
+private:
+    void Refresh();
+
+    std::unique_ptr<MountTableSource> FSource;
+    std::map<QByteArray, char> FLetters;  // by mount identity: point and source
+    char FNextLetter = 'D';
+    std::vector<ShellDrive> FDrives;
+    bool FRead = false;
+};
+
+// Labels are keyed by the device's own node; a source may name it through a
+// link (/dev/disk/by-uuid/..., /dev/mapper/...). Only device paths are
+// resolved: a network source is no path on this machine.
+QString LabelOf(const std::map<QByteArray, QString> &labels, const QByteArray &source)
+{
+    QByteArray device = source;
+    if (source.startsWith("/dev/")) {
+        const QString canonical = QFileInfo(QFile::decodeName(source)).canonicalFilePath();
+        if (!canonical.isEmpty())
+            device = QFile::encodeName(canonical);
+    }
+    const auto found = labels.find(device);
+    return found == labels.end() ? QString() : found->second;
+}
+
+void DriveTable::Refresh()
+{
+    FRead = true;
+    const MountTableText text = FSource->Read();
+    // By mount point: a later mount hides an earlier one at the same place.
+    std::map<QByteArray, MountEntry> visible;
+    QByteArray rootSource;
+    for (MountEntry &mount : ParseMountTable(text.MountInfo, text.FsTab)) {
+        if (mount.Point == "/")
+            rootSource = mount.Source;
+        visible[mount.Point] = std::move(mount);
+    }
+
+    FDrives = {ShellDrive{'C', "/", LabelOf(text.Labels, rootSource), ShellDriveKind::Fixed}};
+    for (const auto &[point, mount] : visible) {  // mount-point order
+        if (!IsUserDriveMount(mount, text.Home))
+            continue;
+        const QByteArray identity = mount.Point + '\0' + mount.Source;
+        auto letter = FLetters.find(identity);
+        if (letter == FLetters.end()) {
+            if (FNextLetter > 'Z')
+                continue;
+            letter = FLetters.emplace(identity, FNextLetter++).first;
+        }
+        const ShellDriveKind kind = IsNetworkMount(mount)     ? ShellDriveKind::Network
+                                    : IsRemovableMount(mount) ? ShellDriveKind::Removable
+                                                              : ShellDriveKind::Fixed;
+        FDrives.push_back(ShellDrive{letter->second, mount.Point, LabelOf(text.Labels, mount.Source), kind});
+    }
+    std::sort(FDrives.begin(), FDrives.end(),
+              [](const ShellDrive &left, const ShellDrive &right) { return left.Letter < right.Letter; });
+}
+
+std::unique_ptr<DriveTable> &CurrentTable()
+{
+    static std::unique_ptr<DriveTable> table;
+    return table;
+}
+
+} // namespace
+
+std::vector<ShellDrive> MountedDriveTable()
+{
+    std::unique_ptr<DriveTable> &table = CurrentTable();
+    if (!table)
+        table = std::make_unique<DriveTable>(KernelMountTable());
+    return table->Drives();
+}
+
+void SetMountTableSource(std::unique_ptr<MountTableSource> source)
+{
+    CurrentTable() = std::make_unique<DriveTable>(source ? std::move(source) : KernelMountTable());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/shell/MountTableSource.h"
+#include "platform/shell/ShellDrives.h"
+
+#include <memory>
+#include <vector>
+
+// The drives of the mount table, with letters that hold for the life of the
+// table: C is the system root "/"; the first read gives the user's drives
+// D, E, ... in mount-point order; a drive mounted later takes the next letter
+// never handed out; a drive that goes away leaves its letter unused (the same
+// device mounted at the same place again gets it back). Past Z there are no
+// more drives.
+//
+// The table is read on first use and again only when its source reports a
+// change; in between, asking for it touches neither the table nor any mount.
+std::vector<ShellDrive> MountedDriveTable();
+
+// Replaces where the mount table comes from (nullptr: this process's kernel
+// table) and starts a new table: letters are handed out afresh.
+void SetMountTableSource(std::unique_ptr<MountTableSource> source);

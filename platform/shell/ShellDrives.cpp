@@ -1,0 +1,118 @@
+#include "platform/shell/ShellDrives.h"
+
+#include "platform/files/NativeFileName.h"
+#include "platform/shell/MountedDrives.h"
+
+#include <QList>
+
+#include <cctype>
+#include <cerrno>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+ShellDriveSource &CurrentSource()
+{
+    static ShellDriveSource source;
+    return source;
+}
+
+bool IsPathBelow(const QByteArray &path, const QByteArray &root)
+{
+    if (root == "/")
+        return path.startsWith('/');
+    return path == root || (path.startsWith(root) && path.at(root.size()) == '/');
+}
+
+} // namespace
+
+ShellDriveSource SetShellDriveSource(ShellDriveSource source)
+{
+    return std::exchange(CurrentSource(), std::move(source));
+}
+
+std::vector<ShellDrive> ShellDriveTable()
+{
+    if (const ShellDriveSource &source = CurrentSource())
+        return source();
+    return MountedDriveTable();
+}
+
+QString DrivePlaceName(const ShellDrive &drive, const std::vector<ShellDrive> &table)
+{
+    const QString path = DisplayFileName(drive.RootPath);
+    if (drive.Label.isEmpty())
+        return path;
+    for (const ShellDrive &other : table) {
+        if (other.Letter != drive.Letter && other.Label == drive.Label)
+            return drive.Label + QStringLiteral(" \u2014 ") + path;
+    }
+    return drive.Label;
+}
+
+QByteArray DriveRoot(char letter)
+{
+    return QByteArray(1, letter) + ":\\";
+}
+
+std::vector<QByteArray> LogicalDriveRoots()
+{
+    std::vector<QByteArray> roots;
+    for (const ShellDrive &drive : ShellDriveTable())
+        roots.push_back(DriveRoot(drive.Letter));
+    return roots;
+}
+
+QByteArray SystemDirectory()
+{
+    return "C:\\";
+}
+
+char DriveLetterOfPath(const QByteArray &path)
+{
+    char letter = 0;
+    qsizetype longest = -1;
+    for (const ShellDrive &drive : ShellDriveTable()) {
+        if (IsPathBelow(path, drive.RootPath) && drive.RootPath.size() > longest) {
+            longest = drive.RootPath.size();
+            letter = drive.Letter;
+        }
+    }
+    return letter;
+}
+
+char CurrentDriveLetter()
+{
+    // getcwd keeps the exact bytes, which QDir::currentPath would decode.
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE)
+            return 0;
+        buffer.resize(buffer.size() * 2);
+    }
+    return DriveLetterOfPath(QByteArray(buffer.data()));
+}
+
+QByteArray ResolveDrivePath(const QByteArray &path)
+{
+    const bool drivePath = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    if (!drivePath)
+        return path;
+    const char letter = char(std::toupper(static_cast<unsigned char>(path[0])));
+    for (const ShellDrive &drive : ShellDriveTable()) {
+        if (drive.Letter != letter)
+            continue;
+        QByteArray result = drive.RootPath;
+        for (const QByteArray &part : path.mid(2).replace('\\', '/').split('/')) {
+            if (part.isEmpty())
+                continue;
+            if (!result.endsWith('/'))
+                result += '/';
+            result += part;
+        }
+        return result;
+    }
+    return {};
+}
