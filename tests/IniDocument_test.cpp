@@ -139,6 +139,10 @@ TEST(IniDocument, WritesEachLineInAnEncodingThatReadsBackAndLeavesOtherLinesAlon
          Utf8(u"[A]\ny=café\n") + "z=" + Cp932(u"試験") + "\n"},
         {"refused where utf-8 would turn ﾃｽ into ý", "[A]\nx=" + Cp932(u"ﾃｽ") + "\n", "A", "y", u"😀"_s,
          std::nullopt},
+        // Even plain ASCII, where it replaces the only line that shows a
+        // CP932 writer beside a UTF-8 one.
+        {"refused where the only cp932 line goes", "[A]\nx=" + Cp932(u"試験") + "\ny=" + Cp932(u"ﾃｽ") + "\n" + Utf8(u"z=😀\n"),
+         "A", "x", u"abc"_s, std::nullopt},
         {"utf-16 le", Utf16(u"[A]\r\nx=誕生日\r\n", false), "A", "x", u"😀 café"_s, Utf16(u"[A]\r\nx=😀 café\r\n", false)},
         {"utf-16 be", Utf16(u"[A]\nx=1", true), "B", "y", u"ﾃｽ"_s, Utf16(u"[A]\nx=1\n[B]\ny=ﾃｽ\n", true)},
         {"utf-16 without line ends", Utf16(u"[A]", false), "A", "y", u"1"_s, Utf16(u"[A]\r\ny=1\r\n", false)},

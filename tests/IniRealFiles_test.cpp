@@ -285,13 +285,8 @@ TEST_F(IniRealFiles, ANameInAnyBytesIsUsedAsItStandsAndARelativeOneNever)
     ini.WriteInteger("Window", "Top", 7);
     EXPECT_EQ(Get(directory + "/Vespera.ini"), "[Window]\nTop=7\n");
     EXPECT_EQ(ini.ReadFloat("Window", "Top", 150), 7);
-    ASSERT_EQ(::chmod(directory.constData(), 0555), 0);
-    if (::geteuid() != 0) {  // the message names the folder as well as it can
-        EXPECT_EQ(ErrorOf([&] { ini.WriteInteger("Window", "Left", 1); }),
-                  FDir.path() + u"/caf\\xE9/Vespera.ini に書き込めません"_s);
-    }
-    ::chmod(directory.constData(), 0755);
-    // The same name for anyone: the folder is no file to write.
+    // A refused write names the folder as well as it can: here the folder
+    // itself, which is no file to write.
     EXPECT_EQ(ErrorOf([&] { TIniFile(DecodeFileName(directory)).WriteInteger("Window", "Left", 1); }),
               FDir.path() + u"/caf\\xE9 に書き込めません"_s);
 

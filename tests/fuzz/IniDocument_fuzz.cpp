@@ -148,7 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Fail("a refused write changed the file");
         const IniLineDiff::Lines lines = IniLineDiff::Split(bytes);
         const bool oddUtf16 = lines.Width == 2 && bytes.size() % 2;
-        if (original.IsWritable() && !oddUtf16 && IsAscii(section + key + value))
+        // ASCII text is refused only where taking it would turn how another
+        // line reads (the only line that shows the file's writer goes).
+        if (original.IsWritable() && !oddUtf16 && IsAscii(section + key + value)
+            && !IniLineDiff::HasLinesReadByTheFile(lines))
             Fail("a write of ASCII text was refused:", section + u'/' + key);
         return 0;
     }

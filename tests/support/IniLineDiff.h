@@ -127,6 +127,23 @@ inline std::vector<QString> Readings(const Lines &lines)
     return texts;
 }
 
+// Whether a line of the file reads as it does because of the others (it
+// reads as both UTF-8 and CP932, or as neither): a change elsewhere can turn
+// its reading, so a write that would may be refused.
+inline bool HasLinesReadByTheFile(const Lines &lines)
+{
+    if (lines.Width == 2)
+        return false;
+    std::vector<QByteArray> bytes;
+    for (const QByteArray &line : lines.Items)
+        bytes.push_back(Text(line, lines));
+    const std::vector<QByteArrayView> views(bytes.begin(), bytes.end());
+    for (const LineReading &reading : ReadIniLines(views, lines.Bom == "\xEF\xBB\xBF"))
+        if (reading.DependsOnFile)
+            return true;
+    return false;
+}
+
 struct Written
 {
     QString Key;
