@@ -8,7 +8,7 @@
 #include "platform/text/DisplayText.h"
 #include "support/FixedNow.h"
 #include "support/MainWindowFixture.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -223,11 +223,11 @@ TEST_F(CountdownTest, TargetLineIsPlainTextAndAHugeCommentIsCut)
 
 TEST_F(CountdownTest, AHugeUnreadableDateIsReportedWithItsTextCut)
 {
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     Form->FActiveDate = QStringLiteral("2000/1/1 ") + QString(1 << 20, u'x');
     Guard([this] { Form->Timer1Timer(Form->Timer1); })();
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    const QString text = boxes.Boxes[0].Text;
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    const QString text = boxes.Recorded[0].Text;
     EXPECT_LE(text.size(), LineDisplayLimit + 30);
     EXPECT_TRUE(text.startsWith(QStringLiteral("'2000/1/1 xxx"))) << text.left(40).toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("…' は日付または時刻ではありません."))) << text.right(40).toStdString();

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/application/TApplication.h"
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/widgets/TPopupMenu.h"
@@ -8,7 +9,7 @@
 #include "tests/support/EditorWindows.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +132,7 @@ protected:
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
 
-    RecordingMessageSink Sink;
+    RecordingSink<MessageBoxRequest> Sink{TApplication::MessageBoxSeam()};
     FixedNow Clock{EncodeDate(2024, 3, 5) + EncodeTime(10, 20, 30, 0)};
     std::unique_ptr<TForm1> Form;
 };
@@ -185,7 +186,7 @@ TEST_F(SlotCommandsTest, ClickTable)
                                                          : QStringLiteral("2041/4/4 4:4:4"));
         }
     }
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, ClickWithAnActiveSlotThatHasNoButtonTouchesNoMissingButton)
@@ -201,7 +202,7 @@ TEST_F(SlotCommandsTest, ClickWithAnActiveSlotThatHasNoButtonTouchesNoMissingBut
     Click(2);
     EXPECT_EQ(DownButton(), 2);
     EXPECT_EQ(Form->FActiveTarget, 2);
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, ContextMenuEnablesClearOnlyForARegisteredSlot)
@@ -257,7 +258,7 @@ TEST_F(SlotCommandsTest, EditorOpensFilledFromTheFile)
             delete editor;
         }
     }
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, RegisterChangeAndClearRoundTripThroughTheFile)
@@ -301,7 +302,7 @@ TEST_F(SlotCommandsTest, RegisterChangeAndClearRoundTripThroughTheFile)
     EXPECT_EQ(Form->FActiveTarget, 0);
     EXPECT_EQ(DownButton(), 0);
     EXPECT_FALSE(Button(3)->AllowAllUp());
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, ClearingAnotherSlotLeavesTheActiveOneAlone)
@@ -333,8 +334,8 @@ TEST_F(SlotCommandsTest, ClearThatCannotWriteShowsTheErrorAndKeepsTheSlot)
     QTest::mouseClick(Form->PopupMenu1, Qt::LeftButton, {},
                       Form->PopupMenu1->actionGeometry(Form->pmnuClear).center());
 
-    ASSERT_EQ(Sink.Boxes.size(), 1u);
-    EXPECT_EQ(Sink.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    ASSERT_EQ(Sink.Recorded.size(), 1u);
+    EXPECT_EQ(Sink.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
     EXPECT_TRUE(Ini().SectionExists(QStringLiteral("Target2")));
     EXPECT_EQ(Form->FSlotComments[1], QStringLiteral("two"));
     EXPECT_EQ(Form->FActiveTarget, 2);
@@ -365,7 +366,7 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
     EXPECT_EQ(ToolTipOf(5), NotSet);
     EXPECT_EQ(Button(2)->Hint(), QString());
     EXPECT_EQ(Button(3)->Hint(), QStringLiteral("before|after"));
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, TooltipsShowWhileAnEditorIsTheActiveWindow)
@@ -448,8 +449,8 @@ TEST_F(SlotCommandsTest, ADateThatDoesNotConvertIsReportedAndTheEditorCanRepairT
 
     Form->mnuSetTarget_2->trigger();
 
-    ASSERT_EQ(Sink.Boxes.size(), 1u);
-    EXPECT_EQ(Sink.Boxes[0].Text, QStringLiteral("'2001/2/29 0:0:0' は日付または時刻ではありません."));
+    ASSERT_EQ(Sink.Recorded.size(), 1u);
+    EXPECT_EQ(Sink.Recorded[0].Text, QStringLiteral("'2001/2/29 0:0:0' は日付または時刻ではありません."));
     TForm2 *editor = NewestEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());

@@ -1,8 +1,9 @@
 #include "controls/TFolderTree.h"
 
+#include "platform/application/TApplication.h"
 #include "support/ChildTestRun.h"
 #include "support/ColourIconTheme.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 #include "support/RecordedRegistrations.h"
 #include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
@@ -66,7 +67,7 @@ protected:
     static std::size_t OneBuild(const TFolderTree &tree) { return 2 * std::size_t(tree.NodeCount()); }
 
     TemporaryDrives Drives;
-    RecordingMessageSink Messages;
+    RecordingSink<MessageBoxRequest> Messages{TApplication::MessageBoxSeam()};
 };
 
 TEST_F(FolderTreeTest, FirstShowBuildsTheSystemDriveWithSortedFoldersHiddenIncludedAndNoFiles)
@@ -82,7 +83,7 @@ TEST_F(FolderTreeTest, FirstShowBuildsTheSystemDriveWithSortedFoldersHiddenInclu
     // Linguistic order: case does not split the letters apart.
     EXPECT_EQ(Texts(root), (QStringList{".hidden", "Alpha", "beta", "Zeta"}));
     EXPECT_EQ(DataText(Child(root, "Alpha")), Drives.Root() + "/Alpha");
-    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_TRUE(Messages.Recorded.empty());
 }
 
 TEST_F(FolderTreeTest, OnlyFoldersWithSubfoldersGetAButtonAndLevelsAreListedOnceOnFirstExpansion)
@@ -255,7 +256,7 @@ TEST_F(FolderTreeTest, AFolderThatCannotBeListedGetsNoChildrenAndKeepsItsButton)
     ::chmod(locked.constData(), 0755);
     node->SetExpanded(true);
     EXPECT_EQ(Texts(node), QStringList{"sub"});
-    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_TRUE(Messages.Recorded.empty());
 }
 
 TEST_F(FolderTreeTest, ASymbolicLinkLoopExpandsLevelByLevel)

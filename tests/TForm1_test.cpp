@@ -2,9 +2,10 @@
 // and the saving of it when the window closes.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/application/TApplication.h"
 #include "platform/widgets/Tag.h"
 #include "support/MainWindowFixture.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -270,22 +271,22 @@ TEST_F(TForm1Test, FailedWriteShowsTheErrorKeepsTheWindowAndTheNextCloseRetries)
 {
     WriteIni("[Window]\nTop=10\n");
     QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();
 
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
-    EXPECT_EQ(boxes.Boxes[0].Caption, QStringLiteral("Vespera"));
-    EXPECT_EQ(boxes.Boxes[0].BoxIcon, MessageBoxRequest::Icon::Error);
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    EXPECT_EQ(boxes.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    EXPECT_EQ(boxes.Recorded[0].Caption, QStringLiteral("Vespera"));
+    EXPECT_EQ(boxes.Recorded[0].BoxIcon, MessageBoxRequest::Icon::Error);
     EXPECT_EQ(IniLines(), (QStringList{"[Window]", "Top=10"}));
 
     QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Recorded.size(), 1u);
     EXPECT_EQ(IniLines().size(), 10);
 }
 
@@ -296,14 +297,14 @@ TEST_F(TForm1Test, SettingsDirectoryThatIsAFileFailsTheClose)
         QFile file(notADirectory);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     TForm1 form(nullptr, notADirectory);
     form.Timer1->stop();
     form.show();
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, notADirectory + QStringLiteral("/Vespera.ini に書き込めません."));
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    EXPECT_EQ(boxes.Recorded[0].Text, notADirectory + QStringLiteral("/Vespera.ini に書き込めません."));
 }
 
 TEST_F(TForm1Test, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)

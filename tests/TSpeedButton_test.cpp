@@ -266,12 +266,14 @@ TEST_F(SpeedButtonGroup, EmptyHintHidesAShownToolTip)
 TEST(SpeedButtonEx, RegistersOnThePaletteVelk)
 {
     std::vector<std::pair<QString, ComponentClass>> registered;
-    RegistrationSink previous = SetRegistrationSink([&](const QString &page, const std::vector<ComponentClass> &classes) {
-        for (const ComponentClass &c : classes)
-            registered.emplace_back(page, c);
-    });
-    SpeedButtonEx::Register();
-    SetRegistrationSink(std::move(previous));
+    {
+        const ScopedReplacement collecting(RegistrationSeam(), [&](const QString &page,
+                                                                   const std::vector<ComponentClass> &classes) {
+            for (const ComponentClass &c : classes)
+                registered.emplace_back(page, c);
+        });
+        SpeedButtonEx::Register();
+    }
 
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered[0].first, QStringLiteral("Velk"));

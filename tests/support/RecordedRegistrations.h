@@ -13,11 +13,13 @@
 inline std::vector<std::pair<QString, QString>> RecordedRegistrations(const std::function<void()> &registerClasses)
 {
     std::vector<std::pair<QString, QString>> registered;
-    const RegistrationSink previous = SetRegistrationSink([&](const QString &page, const std::vector<ComponentClass> &classes) {
-        for (const ComponentClass &component : classes)
-            registered.emplace_back(page, component.ClassName);
-    });
-    registerClasses();
-    SetRegistrationSink(previous);
+    {
+        const ScopedReplacement collecting(RegistrationSeam(), [&](const QString &page,
+                                                                   const std::vector<ComponentClass> &classes) {
+            for (const ComponentClass &component : classes)
+                registered.emplace_back(page, component.ClassName);
+        });
+        registerClasses();
+    }
     return registered;
 }
