@@ -149,17 +149,18 @@ TEST_F(SlotCommandsTest, ClickTable)
         int down;        // button down afterwards, 0 for none
         int active;      // FActiveTarget afterwards
         bool allowAllUp;
-        const char16_t *comment;
+        const char16_t *comment;  // FActiveComment afterwards
+        const char *date;         // FActiveDate afterwards
     } rows[] = {
-        {"a active and down, other registered", 2, {}, 4, 4, 4, false, u"four*"},
-        {"a active and down, other unregistered", 2, {}, 3, 2, 2, false, u"two"},
-        {"a active and down, AllowAllUp false, click a", 2, {}, 2, 2, 2, false, u"two*"},
-        {"a active and down, AllowAllUp true, click a", 0, {2}, 2, 0, 2, true, u"two*"},
-        {"nothing active, registered", 0, {}, 4, 4, 4, true, u"four*"},
-        {"nothing active, unregistered", 0, {}, 3, 0, 0, false, u""},
-        {"a active, nothing down, other registered", 0, {2, 2}, 4, 4, 4, true, u"four*"},
-        {"a active, nothing down, a itself", 0, {2, 2}, 2, 2, 2, true, u"two*"},
-        {"a active, nothing down, other unregistered", 0, {2, 2}, 3, 2, 2, true, u"two"},
+        {"a active and down, other registered", 2, {}, 4, 4, 4, false, u"four*", "2041/4/4 4:4:4"},
+        {"a active and down, other unregistered", 2, {}, 3, 2, 2, false, u"two", "2030/2/2 2:2:2"},
+        {"a active and down, AllowAllUp false, click a", 2, {}, 2, 2, 2, false, u"two*", "2031/2/2 2:2:2"},
+        {"a active and down, AllowAllUp true, click a", 0, {2}, 2, 0, 2, true, u"two*", "2031/2/2 2:2:2"},
+        {"nothing active, registered", 0, {}, 4, 4, 4, true, u"four*", "2041/4/4 4:4:4"},
+        {"nothing active, unregistered", 0, {}, 3, 0, 0, false, u"", ""},
+        {"a active, nothing down, other registered", 0, {2, 2}, 4, 4, 4, true, u"four*", "2041/4/4 4:4:4"},
+        {"a active, nothing down, a itself", 0, {2, 2}, 2, 2, 2, true, u"two*", "2031/2/2 2:2:2"},
+        {"a active, nothing down, other unregistered", 0, {2, 2}, 3, 2, 2, true, u"two", "2030/2/2 2:2:2"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.before);
@@ -181,10 +182,7 @@ TEST_F(SlotCommandsTest, ClickTable)
         for (int slot = 1; slot <= 5; ++slot)
             EXPECT_EQ(Button(slot)->AllowAllUp(), row.allowAllUp) << "button " << slot;
         EXPECT_EQ(Form->FActiveComment, QString::fromUtf16(row.comment));
-        if (Form->FActiveComment.endsWith(u'*')) {
-            EXPECT_EQ(Form->FActiveDate, row.active == 2 ? QStringLiteral("2031/2/2 2:2:2")
-                                                         : QStringLiteral("2041/4/4 4:4:4"));
-        }
+        EXPECT_EQ(Form->FActiveDate, QString::fromLatin1(row.date));
     }
     EXPECT_TRUE(Sink.Recorded.empty());
 }
@@ -216,10 +214,17 @@ TEST_F(SlotCommandsTest, ContextMenuEnablesClearOnlyForARegisteredSlot)
     file.write("\n[Target5]\n");
     file.close();
 
-    for (int slot = 1; slot <= 5; ++slot) {
-        SCOPED_TRACE(slot);
-        ContextMenu(slot);
-        EXPECT_EQ(Form->pmnuClear->isEnabled(), slot == 2 || slot == 4);
+    const struct { const char *name; int slot; bool clearEnabled; } rows[] = {
+        {"no section", 1, false},
+        {"comment and date", 2, true},
+        {"no section either", 3, false},
+        {"a date alone", 4, true},
+        {"a header without keys", 5, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ContextMenu(row.slot);
+        EXPECT_EQ(Form->pmnuClear->isEnabled(), row.clearEnabled);
         EXPECT_TRUE(Form->pmnuSet->isEnabled());
         Form->PopupMenu1->close();
     }
@@ -233,17 +238,17 @@ TEST_F(SlotCommandsTest, EditorOpensFilledFromTheFile)
     Register(4, QString(), QStringLiteral("1/2 3:4"));  // month/day of this year
     Start();
 
-    const struct { int slot; const char16_t *comment; const char *date; } cases[] = {
-        {1, u"誕生日", "2000/4/1 13:5:9"},
-        {2, u"only comment", "2024/3/5 0:0:0"},
-        {3, u"???", "2001/12/31 23:59:59"},
-        {4, u"???", "2024/1/2 3:4:0"},
-        {5, u"???", "2024/3/5 0:0:0"},
+    const struct { const char *name; int slot; const char16_t *comment; const char *date; } cases[] = {
+        {"comment and date", 1, u"誕生日", "2000/4/1 13:5:9"},
+        {"no date: today", 2, u"only comment", "2024/3/5 0:0:0"},
+        {"no comment", 3, u"???", "2001/12/31 23:59:59"},
+        {"a date without year: this year", 4, u"???", "2024/1/2 3:4:0"},
+        {"not registered", 5, u"???", "2024/3/5 0:0:0"},
     };
     QAction *menuItems[] = {Form->mnuSetTarget_1, Form->mnuSetTarget_2, Form->mnuSetTarget_3,
                                   Form->mnuSetTarget_4, Form->mnuSetTarget_5};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.slot);
+        SCOPED_TRACE(c.name);
         for (bool fromContextMenu : {false, true}) {
             if (fromContextMenu)
                 ContextMenu(c.slot, Form->pmnuSet);
@@ -346,10 +351,10 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
 {
     Register(4, QStringLiteral("old"), QStringLiteral("2030/4/4 4:4:4"));
     Start();
-    const struct { int slot; const char16_t *comment; const char16_t *tooltip; } cases[] = {
-        {1, u"誕生日", u"誕生日"},
-        {2, u"", u""},
-        {3, u"before|after", u"before"},
+    const struct { const char *name; int slot; const char16_t *comment; const char16_t *tooltip; } cases[] = {
+        {"the comment", 1, u"誕生日", u"誕生日"},
+        {"an empty comment: none", 2, u"", u""},
+        {"the part before a bar", 3, u"before|after", u"before"},
     };
     for (const auto &c : cases) {
         Form->findChild<QAction *>(QStringLiteral("mnuSetTarget_") + QString::number(c.slot))->trigger();
@@ -361,7 +366,7 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
     ContextMenu(4, Form->pmnuClear);
 
     for (const auto &c : cases)
-        EXPECT_EQ(ToolTipOf(c.slot), QString::fromUtf16(c.tooltip)) << "slot " << c.slot;
+        EXPECT_EQ(ToolTipOf(c.slot), QString::fromUtf16(c.tooltip)) << c.name;
     EXPECT_EQ(ToolTipOf(4), NotSet);
     EXPECT_EQ(ToolTipOf(5), NotSet);
     EXPECT_EQ(Button(2)->Hint(), QString());

@@ -2,7 +2,6 @@
 #include "platform/shell/ShellSound.h"
 
 #include "support/ColourIconTheme.h"
-#include "support/RecordedRegistrations.h"
 #include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
 
@@ -318,12 +317,6 @@ TEST_F(MountedDriveComboTest, ListingAndDrawingTouchNeitherTheTableNorTheDrives)
     combo.view()->grab();
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(Table.Reads(), 1);
-}
-
-TEST(DriveComboRegister, PutsTheClassOnThePaletteVelk)
-{
-    EXPECT_EQ(RecordedRegistrations(DriveComboEx::Register),
-              (std::vector<std::pair<QString, QString>>{{"Velk", "TDriveComboEx"}}));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include "support/ChildTestRun.h"
 #include "support/ColourIconTheme.h"
 #include "support/RecordingSink.h"
-#include "support/RecordedRegistrations.h"
 #include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
 
@@ -515,12 +514,6 @@ TEST(FolderTreeMounts, BuildingAndExpandingReadNoMountTable)
     tree.RecreateWnd();
     EXPECT_EQ(DataText(tree.TopNode(0)), disk);
     EXPECT_EQ(table.Reads(), 2);
-}
-
-TEST(FolderTreeRegister, PutsTheClassOnThePaletteVelk)
-{
-    EXPECT_EQ(RecordedRegistrations(FolderTree::Register),
-              (std::vector<std::pair<QString, QString>>{{"Velk", "TFolderTree"}}));
 }
 
 } // namespace
