@@ -2,28 +2,11 @@
 // the worked examples of every remainder mode and the target line's forms.
 #include "app/countdown/Countdown.h"
 #include "platform/errors/Exception.h"
+#include "support/CountdownTarget.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// 2024/6/15 12:00:00, exactly representable as a date-time value.
-const QString TargetText = QStringLiteral("2024/6/15 12:0:0");
-TDateTime Target()
-{
-    return EncodeDate(2024, 6, 15) + 0.5;
-}
-
-constexpr double Day = 86400;
-constexpr double Hour = 3600;
-constexpr double Minute = 60;
-
-// The moment that leaves this many seconds until the target (negative once
-// the target has passed).
-TDateTime SecondsBefore(double seconds)
-{
-    return Target() - seconds / Day;
-}
-
 CountdownInput ActiveTarget(int targetMode, int remainderMode)
 {
     return {1, QStringLiteral("試験"), TargetText, targetMode, remainderMode};

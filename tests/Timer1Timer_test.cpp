@@ -7,6 +7,7 @@
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/errors/Exception.h"
 #include "platform/text/DisplayText.h"
+#include "support/CountdownTarget.h"
 #include "support/FixedNow.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingSink.h"
@@ -18,17 +19,6 @@
 #include <QTextDocument>
 
 namespace {
-// 2024/6/15 12:00:00, exactly representable as a date-time value.
-const QString TargetText = QStringLiteral("2024/6/15 12:0:0");
-TDateTime Target()
-{
-    return EncodeDate(2024, 6, 15) + 0.5;
-}
-
-constexpr double Day = 86400;
-constexpr double Hour = 3600;
-constexpr double Minute = 60;
-
 class Timer1TimerTest : public MainWindowFixture
 {
 protected:
@@ -42,7 +32,7 @@ protected:
 
     void Tick() { Form->Timer1Timer(Form->Timer1); }
     // Moves the clock to this many seconds before the target.
-    void SecondsLeft(double seconds) { Clock.Set(Target() - seconds / Day); }
+    void SecondsLeft(double seconds) { Clock.Set(SecondsBefore(seconds)); }
 
     QString Label1() const { return Form->Label1->text(); }
     QString Panel1() const { return Form->Panel1->text(); }
@@ -208,7 +198,7 @@ TEST_F(Timer1TimerTest, ALongRemainderShrinksToFitThePanelAndGrowsBackWhenItFits
     Form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
     Form->FRemainderMode = 13;
-    Clock.Set(Target() - (1111 * Day + 22 * Hour + 12 * Minute + 10) / Day);
+    SecondsLeft(1111 * Day + 22 * Hour + 12 * Minute + 10);
     Tick();
     ASSERT_EQ(Panel1(), QStringLiteral("1111日 22時間 12分 11秒"));
 
