@@ -55,8 +55,9 @@ BigFolders &Fixture()
 void FolderTreeExpand(benchmark::State &state, const char *kind, bool linkCounts)
 {
     Fixture();
-    const LinkCountRule previous = SetLinkCountRule(
-        linkCounts ? LinkCountRule() : LinkCountRule([](long) { return ShellItem::LinkCount::NotCounted; }));
+    const ScopedReplacement rule(LinkCountRuleSeam(), linkCounts ? LinkCountRule() : LinkCountRule([](long) {
+        return ShellItem::LinkCount::NotCounted;
+    }));
     TFolderTree tree;
     tree.resize(300, 600);
     tree.show();
@@ -74,7 +75,6 @@ void FolderTreeExpand(benchmark::State &state, const char *kind, bool linkCounts
         if (big->Count() != SubfolderCount || big->Item(0)->HasChildren() != (QByteArray(kind) == "nested"))
             state.SkipWithError("wrong children");
     }
-    SetLinkCountRule(previous);
 }
 BENCHMARK_CAPTURE(FolderTreeExpand, EmptySubfolders, "empty", true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FolderTreeExpand, NestedSubfolders_LinkCounts, "nested", true)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,7 @@
 #include "platform/notifications/DesktopNotifier.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -113,7 +113,7 @@ protected:
         return calls;
     }
 
-    RecordingMessageSink Boxes;
+    RecordingSink<MessageBoxRequest> Boxes{TApplication::MessageBoxSeam()};
     FixedNow Clock{At(-60)};
     QProcess Service;
     std::unique_ptr<TForm1> Form;
@@ -155,7 +155,7 @@ TEST_F(NotificationBusTest, TheServiceReceivesOneNotifyWhenTheMomentPasses)
     // The summary arrives as plain text, unchanged.
     EXPECT_EQ(calls[0], ExpectedCall(QStringLiteral("試験 <A&B>"), QStringLiteral("2024/06/15 12:00:00 になりました")));
     EXPECT_EQ(calls[1], ExpectedCall(QStringLiteral("会議"), QStringLiteral("2024/06/15 12:00:30 になりました")));
-    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_TRUE(Boxes.Recorded.empty());
 }
 
 TEST_F(NotificationBusTest, WithoutAServiceTheClockGoesOnTicking)
@@ -171,7 +171,7 @@ TEST_F(NotificationBusTest, WithoutAServiceTheClockGoesOnTicking)
     }
     EXPECT_EQ(shown, QStringList({QStringLiteral("0日 00時間 00分 01秒"), QStringLiteral("0日 00時間 00分 11秒"),
                                   QStringLiteral("0日 01時間 00分 00秒")}));
-    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_TRUE(Boxes.Recorded.empty());
 }
 
 namespace {

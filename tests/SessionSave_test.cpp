@@ -1,8 +1,9 @@
 // The desktop session's save request writes what closing writes, and the
 // clock goes on running.
 #include "app/SessionSave.h"
+#include "platform/application/TApplication.h"
 #include "support/MainWindowFixture.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -40,14 +41,14 @@ TEST_F(SessionSaveTest, AFileThatCannotBeWrittenShowsTheClosingErrorAndTheWindow
 {
     WriteIni("[Window]\nTop=10\n");
     ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();
 
     SaveForSession(*form);
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
-    EXPECT_EQ(boxes.Boxes[0].BoxIcon, MessageBoxRequest::Icon::Error);
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    EXPECT_EQ(boxes.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    EXPECT_EQ(boxes.Recorded[0].BoxIcon, MessageBoxRequest::Icon::Error);
     EXPECT_EQ(IniLines(), (QStringList{"[Window]", "Top=10"}));
 }

@@ -1,13 +1,14 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/application/TApplication.h"
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/ini/TextCodec.h"
 #include "platform/widgets/TPopupMenu.h"
 #include "tests/support/EditorWindows.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QAction>
 #include <QFile>
@@ -61,7 +62,7 @@ using SettingsExample = MainWindowFixture;
 // and remainder mode 12, and close the window without having moved it.
 TEST_F(SettingsExample, APersonsSessionLeavesTheDocumentedFile)
 {
-    RecordingMessageSink sink;
+    RecordingSink sink(TApplication::MessageBoxSeam());
     FixedNow today(EncodeDate(2024, 3, 5) + EncodeTime(18, 45, 0, 0));
     {
         TForm1 form(nullptr, AppDir());
@@ -81,7 +82,7 @@ TEST_F(SettingsExample, APersonsSessionLeavesTheDocumentedFile)
         form.mnuView_remainder_mode2->trigger();
         EXPECT_TRUE(form.close());
     }
-    EXPECT_TRUE(sink.Boxes.empty());
+    EXPECT_TRUE(sink.Recorded.empty());
 
     QFile file(IniPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/application/TApplication.h"
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/widgets/TPopupMenu.h"
@@ -8,7 +9,7 @@
 #include "tests/support/EditorWindows.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QAction>
 #include <QApplication>
@@ -131,7 +132,7 @@ protected:
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
 
-    RecordingMessageSink Sink;
+    RecordingSink<MessageBoxRequest> Sink{TApplication::MessageBoxSeam()};
     FixedNow Clock{EncodeDate(2024, 3, 5) + EncodeTime(10, 20, 30, 0)};
     std::unique_ptr<TForm1> Form;
 };
@@ -148,17 +149,18 @@ TEST_F(SlotCommandsTest, ClickTable)
         int down;        // button down afterwards, 0 for none
         int active;      // FActiveTarget afterwards
         bool allowAllUp;
-        const char16_t *comment;
+        const char16_t *comment;  // FActiveComment afterwards
+        const char *date;         // FActiveDate afterwards
     } rows[] = {
-        {"a active and down, other registered", 2, {}, 4, 4, 4, false, u"four*"},
-        {"a active and down, other unregistered", 2, {}, 3, 2, 2, false, u"two"},
-        {"a active and down, AllowAllUp false, click a", 2, {}, 2, 2, 2, false, u"two*"},
-        {"a active and down, AllowAllUp true, click a", 0, {2}, 2, 0, 2, true, u"two*"},
-        {"nothing active, registered", 0, {}, 4, 4, 4, true, u"four*"},
-        {"nothing active, unregistered", 0, {}, 3, 0, 0, false, u""},
-        {"a active, nothing down, other registered", 0, {2, 2}, 4, 4, 4, true, u"four*"},
-        {"a active, nothing down, a itself", 0, {2, 2}, 2, 2, 2, true, u"two*"},
-        {"a active, nothing down, other unregistered", 0, {2, 2}, 3, 2, 2, true, u"two"},
+        {"a active and down, other registered", 2, {}, 4, 4, 4, false, u"four*", "2041/4/4 4:4:4"},
+        {"a active and down, other unregistered", 2, {}, 3, 2, 2, false, u"two", "2030/2/2 2:2:2"},
+        {"a active and down, AllowAllUp false, click a", 2, {}, 2, 2, 2, false, u"two*", "2031/2/2 2:2:2"},
+        {"a active and down, AllowAllUp true, click a", 0, {2}, 2, 0, 2, true, u"two*", "2031/2/2 2:2:2"},
+        {"nothing active, registered", 0, {}, 4, 4, 4, true, u"four*", "2041/4/4 4:4:4"},
+        {"nothing active, unregistered", 0, {}, 3, 0, 0, false, u"", ""},
+        {"a active, nothing down, other registered", 0, {2, 2}, 4, 4, 4, true, u"four*", "2041/4/4 4:4:4"},
+        {"a active, nothing down, a itself", 0, {2, 2}, 2, 2, 2, true, u"two*", "2031/2/2 2:2:2"},
+        {"a active, nothing down, other unregistered", 0, {2, 2}, 3, 2, 2, true, u"two", "2030/2/2 2:2:2"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.before);
@@ -180,12 +182,9 @@ TEST_F(SlotCommandsTest, ClickTable)
         for (int slot = 1; slot <= 5; ++slot)
             EXPECT_EQ(Button(slot)->AllowAllUp(), row.allowAllUp) << "button " << slot;
         EXPECT_EQ(Form->FActiveComment, QString::fromUtf16(row.comment));
-        if (Form->FActiveComment.endsWith(u'*')) {
-            EXPECT_EQ(Form->FActiveDate, row.active == 2 ? QStringLiteral("2031/2/2 2:2:2")
-                                                         : QStringLiteral("2041/4/4 4:4:4"));
-        }
+        EXPECT_EQ(Form->FActiveDate, QString::fromLatin1(row.date));
     }
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, ClickWithAnActiveSlotThatHasNoButtonTouchesNoMissingButton)
@@ -201,7 +200,7 @@ TEST_F(SlotCommandsTest, ClickWithAnActiveSlotThatHasNoButtonTouchesNoMissingBut
     Click(2);
     EXPECT_EQ(DownButton(), 2);
     EXPECT_EQ(Form->FActiveTarget, 2);
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, ContextMenuEnablesClearOnlyForARegisteredSlot)
@@ -215,10 +214,17 @@ TEST_F(SlotCommandsTest, ContextMenuEnablesClearOnlyForARegisteredSlot)
     file.write("\n[Target5]\n");
     file.close();
 
-    for (int slot = 1; slot <= 5; ++slot) {
-        SCOPED_TRACE(slot);
-        ContextMenu(slot);
-        EXPECT_EQ(Form->pmnuClear->isEnabled(), slot == 2 || slot == 4);
+    const struct { const char *name; int slot; bool clearEnabled; } rows[] = {
+        {"no section", 1, false},
+        {"comment and date", 2, true},
+        {"no section either", 3, false},
+        {"a date alone", 4, true},
+        {"a header without keys", 5, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ContextMenu(row.slot);
+        EXPECT_EQ(Form->pmnuClear->isEnabled(), row.clearEnabled);
         EXPECT_TRUE(Form->pmnuSet->isEnabled());
         Form->PopupMenu1->close();
     }
@@ -232,17 +238,17 @@ TEST_F(SlotCommandsTest, EditorOpensFilledFromTheFile)
     Register(4, QString(), QStringLiteral("1/2 3:4"));  // month/day of this year
     Start();
 
-    const struct { int slot; const char16_t *comment; const char *date; } cases[] = {
-        {1, u"誕生日", "2000/4/1 13:5:9"},
-        {2, u"only comment", "2024/3/5 0:0:0"},
-        {3, u"???", "2001/12/31 23:59:59"},
-        {4, u"???", "2024/1/2 3:4:0"},
-        {5, u"???", "2024/3/5 0:0:0"},
+    const struct { const char *name; int slot; const char16_t *comment; const char *date; } cases[] = {
+        {"comment and date", 1, u"誕生日", "2000/4/1 13:5:9"},
+        {"no date: today", 2, u"only comment", "2024/3/5 0:0:0"},
+        {"no comment", 3, u"???", "2001/12/31 23:59:59"},
+        {"a date without year: this year", 4, u"???", "2024/1/2 3:4:0"},
+        {"not registered", 5, u"???", "2024/3/5 0:0:0"},
     };
     QAction *menuItems[] = {Form->mnuSetTarget_1, Form->mnuSetTarget_2, Form->mnuSetTarget_3,
                                   Form->mnuSetTarget_4, Form->mnuSetTarget_5};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.slot);
+        SCOPED_TRACE(c.name);
         for (bool fromContextMenu : {false, true}) {
             if (fromContextMenu)
                 ContextMenu(c.slot, Form->pmnuSet);
@@ -257,7 +263,7 @@ TEST_F(SlotCommandsTest, EditorOpensFilledFromTheFile)
             delete editor;
         }
     }
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, RegisterChangeAndClearRoundTripThroughTheFile)
@@ -301,7 +307,7 @@ TEST_F(SlotCommandsTest, RegisterChangeAndClearRoundTripThroughTheFile)
     EXPECT_EQ(Form->FActiveTarget, 0);
     EXPECT_EQ(DownButton(), 0);
     EXPECT_FALSE(Button(3)->AllowAllUp());
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, ClearingAnotherSlotLeavesTheActiveOneAlone)
@@ -333,8 +339,8 @@ TEST_F(SlotCommandsTest, ClearThatCannotWriteShowsTheErrorAndKeepsTheSlot)
     QTest::mouseClick(Form->PopupMenu1, Qt::LeftButton, {},
                       Form->PopupMenu1->actionGeometry(Form->pmnuClear).center());
 
-    ASSERT_EQ(Sink.Boxes.size(), 1u);
-    EXPECT_EQ(Sink.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    ASSERT_EQ(Sink.Recorded.size(), 1u);
+    EXPECT_EQ(Sink.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
     EXPECT_TRUE(Ini().SectionExists(QStringLiteral("Target2")));
     EXPECT_EQ(Form->FSlotComments[1], QStringLiteral("two"));
     EXPECT_EQ(Form->FActiveTarget, 2);
@@ -345,10 +351,10 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
 {
     Register(4, QStringLiteral("old"), QStringLiteral("2030/4/4 4:4:4"));
     Start();
-    const struct { int slot; const char16_t *comment; const char16_t *tooltip; } cases[] = {
-        {1, u"誕生日", u"誕生日"},
-        {2, u"", u""},
-        {3, u"before|after", u"before"},
+    const struct { const char *name; int slot; const char16_t *comment; const char16_t *tooltip; } cases[] = {
+        {"the comment", 1, u"誕生日", u"誕生日"},
+        {"an empty comment: none", 2, u"", u""},
+        {"the part before a bar", 3, u"before|after", u"before"},
     };
     for (const auto &c : cases) {
         Form->findChild<QAction *>(QStringLiteral("mnuSetTarget_") + QString::number(c.slot))->trigger();
@@ -360,12 +366,12 @@ TEST_F(SlotCommandsTest, TooltipsFollowTheSlotComments)
     ContextMenu(4, Form->pmnuClear);
 
     for (const auto &c : cases)
-        EXPECT_EQ(ToolTipOf(c.slot), QString::fromUtf16(c.tooltip)) << "slot " << c.slot;
+        EXPECT_EQ(ToolTipOf(c.slot), QString::fromUtf16(c.tooltip)) << c.name;
     EXPECT_EQ(ToolTipOf(4), NotSet);
     EXPECT_EQ(ToolTipOf(5), NotSet);
     EXPECT_EQ(Button(2)->Hint(), QString());
     EXPECT_EQ(Button(3)->Hint(), QStringLiteral("before|after"));
-    EXPECT_TRUE(Sink.Boxes.empty());
+    EXPECT_TRUE(Sink.Recorded.empty());
 }
 
 TEST_F(SlotCommandsTest, TooltipsShowWhileAnEditorIsTheActiveWindow)
@@ -448,8 +454,8 @@ TEST_F(SlotCommandsTest, ADateThatDoesNotConvertIsReportedAndTheEditorCanRepairT
 
     Form->mnuSetTarget_2->trigger();
 
-    ASSERT_EQ(Sink.Boxes.size(), 1u);
-    EXPECT_EQ(Sink.Boxes[0].Text, QStringLiteral("'2001/2/29 0:0:0' は日付または時刻ではありません."));
+    ASSERT_EQ(Sink.Recorded.size(), 1u);
+    EXPECT_EQ(Sink.Recorded[0].Text, QStringLiteral("'2001/2/29 0:0:0' は日付または時刻ではありません."));
     TForm2 *editor = NewestEditor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->isVisible());

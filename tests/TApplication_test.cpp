@@ -1,6 +1,6 @@
 #include "platform/application/TApplication.h"
 #include "platform/errors/Exception.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QTimer>
 #include <QtTest/QTest>
@@ -24,17 +24,17 @@ TEST(MessageWithFullStop, AppendsUnlessEmptyOrEndingAtOrBelowFullStop)
 
 TEST(ErrorDisplay, ShowsTitleErrorIconAndMessage)
 {
-    RecordingMessageSink sink;
+    RecordingSink sink(TApplication::MessageBoxSeam());
     ShowException(EConvertError(QStringLiteral("'x' は日付または時刻ではありません")));
-    ASSERT_EQ(sink.Boxes.size(), 1u);
-    EXPECT_EQ(sink.Boxes[0].Caption, QStringLiteral("Vespera"));
-    EXPECT_EQ(sink.Boxes[0].BoxIcon, MessageBoxRequest::Icon::Error);
-    EXPECT_EQ(sink.Boxes[0].Text, QStringLiteral("'x' は日付または時刻ではありません."));
+    ASSERT_EQ(sink.Recorded.size(), 1u);
+    EXPECT_EQ(sink.Recorded[0].Caption, QStringLiteral("Vespera"));
+    EXPECT_EQ(sink.Recorded[0].BoxIcon, MessageBoxRequest::Icon::Error);
+    EXPECT_EQ(sink.Recorded[0].Text, QStringLiteral("'x' は日付または時刻ではありません."));
 }
 
 TEST(ErrorDisplay, GuardedHandlerReportsAndTheLoopGoesOn)
 {
-    RecordingMessageSink sink;
+    RecordingSink sink(TApplication::MessageBoxSeam());
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, Guard([&] {
@@ -44,8 +44,8 @@ TEST(ErrorDisplay, GuardedHandlerReportsAndTheLoopGoesOn)
     timer.start(1);
     EXPECT_TRUE(QTest::qWaitFor([&ticks] { return ticks >= 2; }));
     timer.stop();
-    EXPECT_GE(sink.Boxes.size(), 2u);
-    EXPECT_EQ(sink.Boxes[0].Text, QStringLiteral("boom."));
+    EXPECT_GE(sink.Recorded.size(), 2u);
+    EXPECT_EQ(sink.Recorded[0].Text, QStringLiteral("boom."));
 }
 
 TEST(HintEvent, RaisedOnlyWhenTheTextChanges)

@@ -2,7 +2,6 @@
 #include "platform/shell/ShellSound.h"
 
 #include "support/ColourIconTheme.h"
-#include "support/RecordedRegistrations.h"
 #include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
 
@@ -261,14 +260,13 @@ TEST_F(DriveComboTest, ADriveWithoutAnIconBeepsAndDrawsOnlyTheText)
 {
     const auto combo = ShownCombo();
     int beeps = 0;
-    const DefaultSoundSink previous = SetDefaultSoundSink([&] { ++beeps; });
+    const ScopedReplacement beep(DefaultSoundSeam(), [&] { ++beeps; });
     Drives.Table.erase(Drives.Table.begin());  // C went away after the list was built
 
     const Drawn drawn = Draw(*combo, 16, QRect(0, 0, 200, 16));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(drawn.Icon.isNull());
     EXPECT_GE(drawn.TextLeft, 26);
-    SetDefaultSoundSink(previous);
 }
 
 // The machine's own mounts, as the mount table gives them.
@@ -307,7 +305,7 @@ TEST_F(MountedDriveComboTest, ListingAndDrawingTouchNeitherTheTableNorTheDrives)
     // from the mount table alone, as a hung share must be.
     Table.SetMounts(Root + Disk + Share);
     int beeps = 0;
-    const DefaultSoundSink previous = SetDefaultSoundSink([&] { ++beeps; });
+    const ScopedReplacement beep(DefaultSoundSeam(), [&] { ++beeps; });
     TDriveComboEx combo;
     combo.show();
     ASSERT_EQ(combo.count(), 3);
@@ -319,13 +317,6 @@ TEST_F(MountedDriveComboTest, ListingAndDrawingTouchNeitherTheTableNorTheDrives)
     combo.view()->grab();
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(Table.Reads(), 1);
-    SetDefaultSoundSink(previous);
-}
-
-TEST(DriveComboRegister, PutsTheClassOnThePaletteVelk)
-{
-    EXPECT_EQ(RecordedRegistrations(DriveComboEx::Register),
-              (std::vector<std::pair<QString, QString>>{{"Velk", "TDriveComboEx"}}));
 }
 
 } // namespace

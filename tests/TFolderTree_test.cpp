@@ -1,9 +1,9 @@
 #include "controls/TFolderTree.h"
 
+#include "platform/application/TApplication.h"
 #include "support/ChildTestRun.h"
 #include "support/ColourIconTheme.h"
-#include "support/RecordingMessageSink.h"
-#include "support/RecordedRegistrations.h"
+#include "support/RecordingSink.h"
 #include "support/ScriptedMountTable.h"
 #include "support/TemporaryDrives.h"
 
@@ -66,7 +66,7 @@ protected:
     static std::size_t OneBuild(const TFolderTree &tree) { return 2 * std::size_t(tree.NodeCount()); }
 
     TemporaryDrives Drives;
-    RecordingMessageSink Messages;
+    RecordingSink<MessageBoxRequest> Messages{TApplication::MessageBoxSeam()};
 };
 
 TEST_F(FolderTreeTest, FirstShowBuildsTheSystemDriveWithSortedFoldersHiddenIncludedAndNoFiles)
@@ -82,7 +82,7 @@ TEST_F(FolderTreeTest, FirstShowBuildsTheSystemDriveWithSortedFoldersHiddenInclu
     // Linguistic order: case does not split the letters apart.
     EXPECT_EQ(Texts(root), (QStringList{".hidden", "Alpha", "beta", "Zeta"}));
     EXPECT_EQ(DataText(Child(root, "Alpha")), Drives.Root() + "/Alpha");
-    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_TRUE(Messages.Recorded.empty());
 }
 
 TEST_F(FolderTreeTest, OnlyFoldersWithSubfoldersGetAButtonAndLevelsAreListedOnceOnFirstExpansion)
@@ -255,7 +255,7 @@ TEST_F(FolderTreeTest, AFolderThatCannotBeListedGetsNoChildrenAndKeepsItsButton)
     ::chmod(locked.constData(), 0755);
     node->SetExpanded(true);
     EXPECT_EQ(Texts(node), QStringList{"sub"});
-    EXPECT_TRUE(Messages.Boxes.empty());
+    EXPECT_TRUE(Messages.Recorded.empty());
 }
 
 TEST_F(FolderTreeTest, ASymbolicLinkLoopExpandsLevelByLevel)
@@ -514,12 +514,6 @@ TEST(FolderTreeMounts, BuildingAndExpandingReadNoMountTable)
     tree.RecreateWnd();
     EXPECT_EQ(DataText(tree.TopNode(0)), disk);
     EXPECT_EQ(table.Reads(), 2);
-}
-
-TEST(FolderTreeRegister, PutsTheClassOnThePaletteVelk)
-{
-    EXPECT_EQ(RecordedRegistrations(FolderTree::Register),
-              (std::vector<std::pair<QString, QString>>{{"Velk", "TFolderTree"}}));
 }
 
 } // namespace

@@ -2,9 +2,10 @@
 // and the saving of it when the window closes.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/application/TApplication.h"
 #include "platform/widgets/Tag.h"
 #include "support/MainWindowFixture.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 using TForm1Test = MainWindowFixture;
@@ -155,12 +155,23 @@ TEST_F(TForm1Test, StartWithoutFileUsesTheDefaults)
 
 TEST_F(TForm1Test, MenuHideValueHidesOrShowsTheMenus)
 {
-    const std::pair<const char *, bool> rows[] = {{"1", true}, {"0", false}, {"2", true}, {"yes", false}};
-    for (const auto &[value, hidden] : rows) {
-        SCOPED_TRACE(value);
-        WriteIni(QByteArray("[Window]\nMenuHide=") + value + "\n");
+    struct Row
+    {
+        const char *Name;
+        const char *Value;  // stored MenuHide
+        bool Hidden;
+    };
+    const Row rows[] = {
+        {"one hides", "1", true},
+        {"zero shows", "0", false},
+        {"any other number hides", "2", true},
+        {"a word is the default: shown", "yes", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.Name);
+        WriteIni(QByteArray("[Window]\nMenuHide=") + row.Value + "\n");
         const auto form = OpenForm();
-        EXPECT_EQ(MenusHidden(*form), hidden);
+        EXPECT_EQ(MenusHidden(*form), row.Hidden);
     }
 }
 
@@ -208,18 +219,25 @@ TEST_F(TForm1Test, ModesOutsideTheirRangesFallBackToTheDefaults)
 {
     struct Row
     {
-        int TargetMode, RemainderMode;       // stored
+        const char *Name;
+        int TargetMode, RemainderMode;  // stored
         int ExpectedTarget, ExpectedRemainder;
     };
-    const Row rows[] = {{5, 9, 0, 10}, {-1, 14, 0, 10}, {2, 13, 2, 13}, {1, 11, 1, 11}};
+    const Row rows[] = {
+        {"both above their ranges", 5, 14, 0, 10},
+        {"both below their ranges", -1, 9, 0, 10},
+        {"the last of each range", 2, 13, 2, 13},
+        {"inside both ranges", 1, 11, 1, 11},
+    };
     for (const Row &row : rows) {
+        SCOPED_TRACE(row.Name);
         WriteIni(QStringLiteral("[Common]\nTargetMode=%1\nRemainderMode=%2\n")
                      .arg(row.TargetMode)
                      .arg(row.RemainderMode)
                      .toUtf8());
         const auto form = OpenForm();
-        EXPECT_EQ(form->FTargetMode, row.ExpectedTarget) << row.TargetMode;
-        EXPECT_EQ(form->FRemainderMode, row.ExpectedRemainder) << row.RemainderMode;
+        EXPECT_EQ(form->FTargetMode, row.ExpectedTarget);
+        EXPECT_EQ(form->FRemainderMode, row.ExpectedRemainder);
         const auto *targetItem = form->findChild<QAction *>(QStringLiteral("mnuView_target_mode%1").arg(row.ExpectedTarget));
         const auto *remainderItem =
             form->findChild<QAction *>(QStringLiteral("mnuView_remainder_mode%1").arg(row.ExpectedRemainder - 10));
@@ -270,22 +288,22 @@ TEST_F(TForm1Test, FailedWriteShowsTheErrorKeepsTheWindowAndTheNextCloseRetries)
 {
     WriteIni("[Window]\nTop=10\n");
     QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();
 
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
-    EXPECT_EQ(boxes.Boxes[0].Caption, QStringLiteral("Vespera"));
-    EXPECT_EQ(boxes.Boxes[0].BoxIcon, MessageBoxRequest::Icon::Error);
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    EXPECT_EQ(boxes.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    EXPECT_EQ(boxes.Recorded[0].Caption, QStringLiteral("Vespera"));
+    EXPECT_EQ(boxes.Recorded[0].BoxIcon, MessageBoxRequest::Icon::Error);
     EXPECT_EQ(IniLines(), (QStringList{"[Window]", "Top=10"}));
 
     QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(boxes.Boxes.size(), 1u);
+    EXPECT_EQ(boxes.Recorded.size(), 1u);
     EXPECT_EQ(IniLines().size(), 10);
 }
 
@@ -296,30 +314,14 @@ TEST_F(TForm1Test, SettingsDirectoryThatIsAFileFailsTheClose)
         QFile file(notADirectory);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     TForm1 form(nullptr, notADirectory);
     form.Timer1->stop();
     form.show();
     EXPECT_FALSE(form.close());
     EXPECT_TRUE(form.isVisible());
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, notADirectory + QStringLiteral("/Vespera.ini に書き込めません."));
-}
-
-TEST_F(TForm1Test, ClosingTheMainWindowEndsTheProgramWithOtherWindowsOpen)
-{
-    const auto form = OpenForm();
-    form->show();
-    QWidget editor;  // stands for an open target editor
-    editor.show();
-
-    int exitCode = -1;
-    QTimer::singleShot(0, form.get(), [&form] { form->close(); });
-    QTimer::singleShot(5000, &editor, [] { QCoreApplication::exit(7); });  // would hang otherwise
-    exitCode = QCoreApplication::exec();
-    EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(IniLines().size(), 10);
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    EXPECT_EQ(boxes.Recorded[0].Text, notADirectory + QStringLiteral("/Vespera.ini に書き込めません."));
 }
 
 TEST_F(TForm1Test, HintEventIsDetachedWithTheWindow)

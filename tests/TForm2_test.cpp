@@ -1,10 +1,11 @@
 #include "app/TForm1.h"
 #include "app/TForm2.h"
+#include "platform/application/TApplication.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/widgets/TUpDown.h"
 #include "tests/support/EditorWindows.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/RecordingMessageSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ protected:
         return editor.isNull();
     }
 
-    RecordingMessageSink Sink;
+    RecordingSink<MessageBoxRequest> Sink{TApplication::MessageBoxSeam()};
     std::unique_ptr<TForm1> Form;
 };
 
@@ -274,7 +275,7 @@ TEST_F(TForm2Test, OkWritesTheFieldsAsTheyStandAndUpdatesTheMainWindow)
         EXPECT_EQ(Form->FActiveComment, active ? QStringLiteral("試験 exam") : QStringLiteral("old"));
         EXPECT_EQ(Form->FActiveDate, active ? QString::fromLatin1(c.date) : QStringLiteral("2001/1/1 0:0:0"));
         EXPECT_EQ(Form->FActiveTarget, c.activeSlot);
-        EXPECT_TRUE(Sink.Boxes.empty());
+        EXPECT_TRUE(Sink.Recorded.empty());
     }
 
     // Comment is written before Date.
@@ -297,8 +298,8 @@ TEST_F(TForm2Test, OkThatCannotWriteShowsTheErrorAndKeepsTheEditorAndTheMainWind
 
     QTest::mouseClick(editor->btnOK, Qt::LeftButton);
 
-    ASSERT_EQ(Sink.Boxes.size(), 1u);
-    EXPECT_EQ(Sink.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    ASSERT_EQ(Sink.Recorded.size(), 1u);
+    EXPECT_EQ(Sink.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
     EXPECT_FALSE(IsDestroyed(alive));
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->edComment->text(), QStringLiteral("new"));

@@ -338,38 +338,6 @@ TEST_F(TIniFileTest, EraseSectionRemovesEveryCopyAndKeepsWhatLeadsToTheNextSecti
     EXPECT_FALSE(QFile::exists(missing.FileName()));
 }
 
-TEST_F(TIniFileTest, FirstStartSequenceGivesTheDocumentedFile)
-{
-    FIni.WriteString("Target1", "Comment", u"誕生日"_s);
-    FIni.WriteString("Target1", "Date", "2000/4/1 0:0:0");
-    FIni.WriteString("Target3", "Comment", u"試験"_s);
-    FIni.WriteString("Target3", "Date", "2000/1/2 9:0:0");
-    FIni.WriteInteger("Window", "Top", 150);
-    FIni.WriteInteger("Window", "Left", 200);
-    FIni.WriteInteger("Window", "Height", 150);
-    FIni.WriteInteger("Window", "Width", 210);
-    FIni.WriteBool("Window", "MenuHide", false);
-    FIni.WriteInteger("Common", "ActiveTarget", 3);
-    FIni.WriteInteger("Common", "TargetMode", 1);
-    FIni.WriteInteger("Common", "RemainderMode", 12);
-    EXPECT_EQ(Get(), Utf8(u"[Target1]\n"
-                          u"Comment=誕生日\n"
-                          u"Date=2000/4/1 0:0:0\n"
-                          u"[Target3]\n"
-                          u"Comment=試験\n"
-                          u"Date=2000/1/2 9:0:0\n"
-                          u"[Window]\n"
-                          u"Top=150\n"
-                          u"Left=200\n"
-                          u"Height=150\n"
-                          u"Width=210\n"
-                          u"MenuHide=0\n"
-                          u"[Common]\n"
-                          u"ActiveTarget=3\n"
-                          u"TargetMode=1\n"
-                          u"RemainderMode=12\n"));
-}
-
 TEST_F(TIniFileTest, TwoWritersAtOnceLoseNoKey)
 {
     constexpr int KeysEach = 30;

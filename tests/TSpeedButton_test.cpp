@@ -1,5 +1,4 @@
 #include "controls/TSpeedButtonEx.h"
-#include "platform/palette/ComponentPalette.h"
 #include "platform/text/DisplayText.h"
 
 #include <QHelpEvent>
@@ -261,28 +260,6 @@ TEST_F(SpeedButtonGroup, EmptyHintHidesAShownToolTip)
     ToolTipFor(Buttons[0]);
     // Qt hides a tooltip on its own short timer.
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
-}
-
-TEST(SpeedButtonEx, RegistersOnThePaletteVelk)
-{
-    std::vector<std::pair<QString, ComponentClass>> registered;
-    RegistrationSink previous = SetRegistrationSink([&](const QString &page, const std::vector<ComponentClass> &classes) {
-        for (const ComponentClass &c : classes)
-            registered.emplace_back(page, c);
-    });
-    SpeedButtonEx::Register();
-    SetRegistrationSink(std::move(previous));
-
-    ASSERT_EQ(registered.size(), 1u);
-    EXPECT_EQ(registered[0].first, QStringLiteral("Velk"));
-    EXPECT_EQ(registered[0].second.ClassName, QStringLiteral("TSpeedButtonEx"));
-    EXPECT_EQ(registered[0].second.IncludeFile, QStringLiteral("controls/TSpeedButtonEx.h"));
-    QWidget parent;
-    QWidget *created = registered[0].second.Create(&parent);
-    EXPECT_NE(qobject_cast<TSpeedButtonEx *>(created), nullptr);
-    EXPECT_EQ(created->parentWidget(), &parent);
-    // The published context menu is reachable by name, as a form description needs.
-    EXPECT_TRUE(created->property("PopupMenu").isValid());
 }
 
 } // namespace

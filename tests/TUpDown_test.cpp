@@ -55,33 +55,18 @@ TEST_F(UpDownTest, SitsAtTheFieldsRightEdgeAndIsNoTabStop)
     EXPECT_EQ(Arrows->geometry(), QRect(241, 80, 15, 24));
 }
 
-TEST_F(UpDownTest, StepsWrapAtBothEndsOfEachEditorRange)
+// Wrapping at each editor range is the editor's arrow-key test; here the
+// mouse: the upper half steps up, the lower half down, across the ends.
+TEST_F(UpDownTest, ClickingTheUpperOrLowerArrowSteps)
 {
-    struct Case
-    {
-        const char *Field;
-        int Min, Max, From;
-        bool Up;
-        int To;
-    };
-    const Case cases[] = {
-        {"year", 1999, 3000, 3000, true, 1999},
-        {"year", 1999, 3000, 1999, false, 3000},
-        {"year", 1999, 3000, 2024, true, 2025},
-        {"day", 1, 31, 31, true, 1},
-        {"day", 1, 31, 1, false, 31},
-        {"hour", 0, 23, 23, true, 0},
-        {"hour", 0, 23, 0, false, 23},
-        {"minute", 0, 59, 59, true, 0},
-        {"minute", 0, 59, 0, false, 59},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Field << " from " << c.From << (c.Up ? " up" : " down"));
-        Configure(c.Min, c.Max, c.From);
-        ClickArrow(c.Up);
-        EXPECT_EQ(Arrows->Position(), c.To);
-        EXPECT_EQ(Edit->text(), QString::number(c.To));
-    }
+    Configure(1999, 3000, 3000);
+    ClickArrow(true);
+    EXPECT_EQ(Arrows->Position(), 1999);
+    EXPECT_EQ(Edit->text(), QStringLiteral("1999"));
+    ClickArrow(false);
+    ClickArrow(false);
+    EXPECT_EQ(Arrows->Position(), 2999);
+    EXPECT_EQ(Edit->text(), QStringLiteral("2999"));
 }
 
 TEST_F(UpDownTest, WithoutWrapStepsStopAtTheEnds)

@@ -6,10 +6,10 @@
 #include "platform/application/TApplication.h"
 #include "platform/datetime/DateTimeRoutines.h"
 #include "platform/ini/TIniFile.h"
+#include "platform/notifications/DesktopNotifier.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/RecordingMessageSink.h"
-#include "tests/support/RecordingNotificationSink.h"
+#include "tests/support/RecordingSink.h"
 
 #include <QAction>
 #include <QtTest/QTest>
@@ -24,6 +24,15 @@ const QByteArray Slots = QByteArrayLiteral("[Target1]\nComment=試験|明日の�
                                            "[Target2]\nComment=会議\nDate=2024/6/15 12:0:30\n"
                                            "[Target3]\nComment=壊れた日付\nDate=2024/2/30 9:0:0\n");
 const char *const FirstDate = "2024/6/15 12:0:0";
+
+// The bodies of the notifications, for a failure message.
+std::string Bodies(const std::vector<DesktopNotification> &notifications)
+{
+    QStringList bodies;
+    for (const DesktopNotification &notification : notifications)
+        bodies << notification.Body;
+    return bodies.join(u',').toStdString();
+}
 
 // Seconds after slot 1's target as a moment.
 TDateTime At(double seconds)
@@ -91,8 +100,8 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    RecordingMessageSink Boxes;
-    RecordingNotificationSink Notices;
+    RecordingSink<MessageBoxRequest> Boxes{TApplication::MessageBoxSeam()};
+    RecordingSink<DesktopNotification> Notices{DesktopNotifier::SinkSeam()};
     FixedNow Clock{At(-60)};
     std::unique_ptr<TForm1> Form;
 };
@@ -144,7 +153,7 @@ TEST_F(TargetArrivalTest, NotifiesOnceWhenTheActiveCountCrossesZero)
     for (const ArrivalRow &row : rows) {
         SCOPED_TRACE(row.Name);
         Start(row.ActiveAtStart);
-        Notices.Notifications.clear();
+        Notices.Recorded.clear();
         QByteArray ini = IniBytes();
         for (const Step &step : row.Steps) {
             switch (step.What) {
@@ -164,14 +173,14 @@ TEST_F(TargetArrivalTest, NotifiesOnceWhenTheActiveCountCrossesZero)
                 break;
             }
         }
-        ASSERT_EQ(Notices.Notifications.size(), row.Expected.size()) << Notices.Bodies().join(u',').toStdString();
+        ASSERT_EQ(Notices.Recorded.size(), row.Expected.size()) << Bodies(Notices.Recorded);
         for (size_t i = 0; i < row.Expected.size(); ++i) {
             const DesktopNotification expected{QStringLiteral("Vespera"), QStringLiteral("vespera"),
                                                QStringLiteral("vespera"), QString::fromUtf8(row.Expected[i].Summary),
                                                QString::fromUtf8(row.Expected[i].Body)};
-            EXPECT_EQ(Notices.Notifications[i], expected) << "notice " << i << ": "
-                                                          << Notices.Notifications[i].Summary.toStdString() << " / "
-                                                          << Notices.Notifications[i].Body.toStdString();
+            EXPECT_EQ(Notices.Recorded[i], expected) << "notice " << i << ": "
+                                                          << Notices.Recorded[i].Summary.toStdString() << " / "
+                                                          << Notices.Recorded[i].Body.toStdString();
         }
         EXPECT_EQ(IniBytes(), ini) << "the clock wrote to Vespera.ini";
     }
@@ -191,11 +200,11 @@ TEST_F(TargetArrivalTest, SummaryIsTheCommentAsItsTooltipShowsIt)
     for (const auto &[comment, summary] : rows) {
         SCOPED_TRACE(comment);
         Start(1, QByteArrayLiteral("[Target1]\nComment=") + comment + "\nDate=2024/6/15 12:0:0\n");
-        Notices.Notifications.clear();
+        Notices.Recorded.clear();
         Tick(-5);
         Tick(1);
-        ASSERT_EQ(Notices.Notifications.size(), 1u);
-        EXPECT_EQ(Notices.Notifications[0].Summary, QString::fromUtf8(summary));
+        ASSERT_EQ(Notices.Recorded.size(), 1u);
+        EXPECT_EQ(Notices.Recorded[0].Summary, QString::fromUtf8(summary));
     }
-    EXPECT_TRUE(Boxes.Boxes.empty());
+    EXPECT_TRUE(Boxes.Recorded.empty());
 }

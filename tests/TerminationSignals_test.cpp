@@ -1,7 +1,8 @@
 // Termination signals close the main window the normal way, which saves it.
+#include "platform/application/TApplication.h"
 #include "platform/application/TerminationSignals.h"
 #include "support/MainWindowFixture.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 
 #include <QEventLoop>
 
@@ -32,7 +33,7 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
 {
     WriteIni("[Window]\nTop=1\n");
     ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    RecordingMessageSink errors;
+    RecordingSink errors(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();
     TerminationSignals termination(form.get());
@@ -41,15 +42,15 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_TRUE(QTest::qWaitFor([&received] { return received.count() == 1; }));
     EXPECT_TRUE(form->isVisible());
-    ASSERT_EQ(errors.Boxes.size(), 1u);
-    EXPECT_EQ(errors.Boxes[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
+    ASSERT_EQ(errors.Recorded.size(), 1u);
+    EXPECT_EQ(errors.Recorded[0].Text, IniPath() + QStringLiteral(" に書き込めません."));
 
     // The second signal quits every running event loop, this one included.
     QEventLoop loop;
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     QTimer::singleShot(5000, &loop, [&loop] { loop.exit(1); });
     EXPECT_EQ(loop.exec(), 0);
-    EXPECT_EQ(errors.Boxes.size(), 1u);
+    EXPECT_EQ(errors.Recorded.size(), 1u);
     EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
 }
 
@@ -60,7 +61,7 @@ TEST_F(TerminationSignalsTest, ASecondSignalWhileTheErrorBoxIsOpenEndsTheProgram
     // The error box, as a modal box is: a nested event loop that runs until
     // the box is closed (here: only by the program ending, or a time-out).
     int boxes = 0;
-    const MessageBoxSink previous = TApplication::SetMessageBoxSink([&boxes](const MessageBoxRequest &) {
+    const ScopedReplacement errorBox(TApplication::MessageBoxSeam(), [&boxes](const MessageBoxRequest &) {
         ++boxes;
         QEventLoop box;
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
@@ -75,7 +76,6 @@ TEST_F(TerminationSignalsTest, ASecondSignalWhileTheErrorBoxIsOpenEndsTheProgram
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     QTimer::singleShot(5000, &program, [&program] { program.exit(1); });
     EXPECT_EQ(program.exec(), 0);
-    TApplication::SetMessageBoxSink(previous);
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(IniLines(), QStringList({QStringLiteral("[Window]"), QStringLiteral("Top=1")}));
 }

@@ -3,10 +3,11 @@
 // mouse events.
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
+#include "platform/application/TApplication.h"
 #include "platform/datetime/DateTimeRoutines.h"
 #include "support/FixedNow.h"
 #include "support/MainWindowFixture.h"
-#include "support/RecordingMessageSink.h"
+#include "support/RecordingSink.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -136,13 +137,13 @@ TEST_F(ViewCommandsTest, ExitSavesWhatTheCloseBoxSaves)
 
 TEST_F(ViewCommandsTest, AboutBoxShowsVersionAndMakersWithoutIcon)
 {
-    RecordingMessageSink boxes;
+    RecordingSink boxes(TApplication::MessageBoxSeam());
     Form->mnuHelp_about->trigger();
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    const QStringList lines = boxes.Boxes[0].Text.split(u'\n');
+    ASSERT_EQ(boxes.Recorded.size(), 1u);
+    const QStringList lines = boxes.Recorded[0].Text.split(u'\n');
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("Tallyra Ver 1.00"));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("2026")));
-    EXPECT_EQ(boxes.Boxes[0].Caption, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-    EXPECT_EQ(boxes.Boxes[0].BoxIcon, MessageBoxRequest::Icon::None);
+    EXPECT_EQ(boxes.Recorded[0].Caption, QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(boxes.Recorded[0].BoxIcon, MessageBoxRequest::Icon::None);
 }

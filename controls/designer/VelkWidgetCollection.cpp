@@ -34,14 +34,11 @@ void RegisteredWidget::initialize(QDesignerFormEditorInterface *core)
 VelkWidgetCollection::VelkWidgetCollection(QObject *parent) : QObject(parent)
 {
     // Collect the registrations, then put back whatever sink was there.
-    struct SinkRestorer
-    {
-        RegistrationSink Previous;
-        ~SinkRestorer() { SetRegistrationSink(std::move(Previous)); }
-    } restorer{SetRegistrationSink([this](const QString &page, const std::vector<ComponentClass> &classes) {
+    const ScopedReplacement collecting(RegistrationSeam(), [this](const QString &page,
+                                                                  const std::vector<ComponentClass> &classes) {
         for (const ComponentClass &component : classes)
             FWidgets.append(new RegisteredWidget(page, component, this));
-    })};
+    });
     SpeedButtonEx::Register();
     FolderTree::Register();
     DriveComboEx::Register();

@@ -8,12 +8,6 @@
 #include <utility>
 
 namespace {
-MessageBoxSink &CurrentSink()
-{
-    static MessageBoxSink sink;
-    return sink;
-}
-
 QString MessageOf(const std::exception &error)
 {
     if (const auto *own = dynamic_cast<const Exception *>(&error))
@@ -63,15 +57,16 @@ void TApplication::ShowException(const std::exception &error)
 void TApplication::MessageBox(const QString &text, const QString &caption, MessageBoxRequest::Icon icon)
 {
     const MessageBoxRequest request{CutForDisplay(text, MessageDisplayLimit), caption, icon};
-    if (const MessageBoxSink &sink = CurrentSink())
+    if (const MessageBoxSink &sink = MessageBoxSeam().Replacement())
         sink(request);
     else
         ShowModalBox(request);
 }
 
-MessageBoxSink TApplication::SetMessageBoxSink(MessageBoxSink sink)
+ReplaceableSeam<MessageBoxSink> &TApplication::MessageBoxSeam()
 {
-    return std::exchange(CurrentSink(), std::move(sink));
+    static ReplaceableSeam<MessageBoxSink> seam;
+    return seam;
 }
 
 void TApplication::SetHint(const QString &hint)
@@ -118,6 +113,6 @@ void ShowException(const std::exception &error)
     // No application object: same text, caption-less, through the same sink.
     const MessageBoxRequest request{CutForDisplay(MessageWithFullStop(MessageOf(error)), MessageDisplayLimit),
                                     QString(), MessageBoxRequest::Icon::Error};
-    if (const MessageBoxSink &sink = CurrentSink())
+    if (const MessageBoxSink &sink = TApplication::MessageBoxSeam().Replacement())
         sink(request);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <QApplication>
 #include <QString>
 #include <exception>
@@ -38,9 +40,9 @@ public:
     // plain text, cut to what a box can show.
     void MessageBox(const QString &text, const QString &caption, MessageBoxRequest::Icon icon);
 
-    // Replaces the sink behind every message box; an empty sink restores the
-    // real modal QMessageBox. Returns the sink that was in place.
-    static MessageBoxSink SetMessageBoxSink(MessageBoxSink sink);
+    // The sink behind every message box; without a replacement, the real
+    // modal QMessageBox.
+    static ReplaceableSeam<MessageBoxSink> &MessageBoxSeam();
 
     // The application's current hint text. OnHint is raised each time it
     // changes (the pointer moves onto a control, a menu item is highlighted).

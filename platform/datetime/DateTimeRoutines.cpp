@@ -16,12 +16,6 @@ constexpr double FirstDay = -693593;
 constexpr double LastDay = 2958465;
 constexpr double MillisecondsPerDay = 86400000.0;
 
-NowSource &CurrentNowSource()
-{
-    static NowSource source;
-    return source;
-}
-
 TDateTime SystemNow()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -31,15 +25,16 @@ TDateTime SystemNow()
 
 } // namespace
 
-TDateTime Now()
+ReplaceableSeam<NowSource> &NowSeam()
 {
-    const NowSource &source = CurrentNowSource();
-    return source ? source() : SystemNow();
+    static ReplaceableSeam<NowSource> seam;
+    return seam;
 }
 
-void SetNowSource(NowSource source)
+TDateTime Now()
 {
-    CurrentNowSource() = std::move(source);
+    const NowSource &source = NowSeam().Replacement();
+    return source ? source() : SystemNow();
 }
 
 // The Gregorian rule written out: QDate knows no year 0 and treats it as invalid.

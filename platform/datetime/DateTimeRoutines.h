@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <QString>
 #include <functional>
 
@@ -14,9 +16,9 @@ inline constexpr TDateTime OneSecond = 1.0 / 86400.0;
 // The current local date and time, millisecond resolution.
 TDateTime Now();
 
-// Replaces the clock behind Now(); an empty function restores the system clock.
+// The clock behind Now(); without a replacement, the system clock.
 using NowSource = std::function<TDateTime()>;
-void SetNowSource(NowSource source);
+ReplaceableSeam<NowSource> &NowSeam();
 
 // Gregorian calendar (proleptic before 1582).
 bool IsLeapYear(int year);

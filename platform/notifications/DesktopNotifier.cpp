@@ -16,12 +16,6 @@ const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 // How long a bus may take to answer its first handshake line.
 constexpr int BusPatienceMs = 5000;
 
-DesktopNotificationSink &CurrentSink()
-{
-    static DesktopNotificationSink sink;
-    return sink;
-}
-
 QDBusMessage NotifyCall(const DesktopNotification &notification)
 {
     QVariantMap hints;
@@ -107,7 +101,7 @@ DesktopNotifier::~DesktopNotifier() = default;
 
 void DesktopNotifier::Send(const DesktopNotification &notification)
 {
-    if (const DesktopNotificationSink &sink = CurrentSink()) {
+    if (const DesktopNotificationSink &sink = SinkSeam().Replacement()) {
         sink(notification);
         return;
     }
@@ -116,7 +110,8 @@ void DesktopNotifier::Send(const DesktopNotification &notification)
     FBusThread->Post(notification);
 }
 
-DesktopNotificationSink DesktopNotifier::SetSink(DesktopNotificationSink sink)
+ReplaceableSeam<DesktopNotificationSink> &DesktopNotifier::SinkSeam()
 {
-    return std::exchange(CurrentSink(), std::move(sink));
+    static ReplaceableSeam<DesktopNotificationSink> seam;
+    return seam;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -33,13 +35,12 @@ public:
     DesktopNotifier(const DesktopNotifier &) = delete;
     DesktopNotifier &operator=(const DesktopNotifier &) = delete;
 
-    // Returns at once. Goes to the replaceable sink when one is set.
+    // Returns at once. Goes to the seam's replacement when one is in place.
     void Send(const DesktopNotification &notification);
 
-    // Replaces the bus behind every notifier with a sink (tests record
-    // instead of sending); an empty sink restores the bus. Returns the sink
-    // that was in place.
-    static DesktopNotificationSink SetSink(DesktopNotificationSink sink);
+    // What stands for the bus behind every notifier (tests record instead of
+    // sending); without a replacement, the bus.
+    static ReplaceableSeam<DesktopNotificationSink> &SinkSeam();
 
 private:
     class BusThread;

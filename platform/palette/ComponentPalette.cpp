@@ -1,22 +1,13 @@
 #include "platform/palette/ComponentPalette.h"
 
-#include <utility>
-
-namespace {
-RegistrationSink &CurrentSink()
+ReplaceableSeam<RegistrationSink> &RegistrationSeam()
 {
-    static RegistrationSink sink;
-    return sink;
-}
-} // namespace
-
-RegistrationSink SetRegistrationSink(RegistrationSink sink)
-{
-    return std::exchange(CurrentSink(), std::move(sink));
+    static ReplaceableSeam<RegistrationSink> seam;
+    return seam;
 }
 
 void RegisterComponents(const QString &page, const std::vector<ComponentClass> &classes)
 {
-    if (const RegistrationSink &sink = CurrentSink())
+    if (const RegistrationSink &sink = RegistrationSeam().Replacement())
         sink(page, classes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -18,8 +20,8 @@ struct ComponentClass
 
 using RegistrationSink = std::function<void(const QString &page, const std::vector<ComponentClass> &classes)>;
 
-// Installs a sink and returns the previous one.
-RegistrationSink SetRegistrationSink(RegistrationSink sink);
+// Whoever collects the registrations; without a replacement, nobody.
+ReplaceableSeam<RegistrationSink> &RegistrationSeam();
 
 void RegisterComponents(const QString &page, const std::vector<ComponentClass> &classes);
 

@@ -13,7 +13,7 @@ namespace {
 class DriveTable
 {
 public:
-    explicit DriveTable(std::unique_ptr<MountTableSource> source) : FSource(std::move(source)) {}
+    explicit DriveTable(std::shared_ptr<MountTableSource> source) : FSource(std::move(source)) {}
 
     const std::vector<ShellDrive> &Drives()
     {
@@ -25,7 +25,7 @@ public:
 private:
     void Refresh();
 
-    std::unique_ptr<MountTableSource> FSource;
+    std::shared_ptr<MountTableSource> FSource;
     std::map<QByteArray, char> FLetters;  // by mount identity: point and source
     char FNextLetter = 'D';
     std::vector<ShellDrive> FDrives;
@@ -80,23 +80,25 @@ void DriveTable::Refresh()
               [](const ShellDrive &left, const ShellDrive &right) { return left.Letter < right.Letter; });
 }
 
-std::unique_ptr<DriveTable> &CurrentTable()
-{
-    static std::unique_ptr<DriveTable> table;
-    return table;
-}
-
 } // namespace
+
+ReplaceableSeam<std::shared_ptr<MountTableSource>> &MountTableSeam()
+{
+    static ReplaceableSeam<std::shared_ptr<MountTableSource>> seam;
+    return seam;
+}
 
 std::vector<ShellDrive> MountedDriveTable()
 {
-    std::unique_ptr<DriveTable> &table = CurrentTable();
-    if (!table)
-        table = std::make_unique<DriveTable>(KernelMountTable());
+    // The seam's value the table was made from; holding it keeps a source
+    // that has since been replaced from being taken for a new one.
+    static std::shared_ptr<MountTableSource> madeFrom;
+    static std::unique_ptr<DriveTable> table;
+    const std::shared_ptr<MountTableSource> &replacement = MountTableSeam().Replacement();
+    if (!table || madeFrom != replacement) {
+        madeFrom = replacement;
+        table = std::make_unique<DriveTable>(replacement ? replacement
+                                                         : std::shared_ptr<MountTableSource>(KernelMountTable()));
+    }
     return table->Drives();
-}
-
-void SetMountTableSource(std::unique_ptr<MountTableSource> source)
-{
-    CurrentTable() = std::make_unique<DriveTable>(source ? std::move(source) : KernelMountTable());
 }

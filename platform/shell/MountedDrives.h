@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
 #include "platform/shell/MountTableSource.h"
 #include "platform/shell/ShellDrives.h"
 
@@ -17,6 +18,7 @@
 // change; in between, asking for it touches neither the table nor any mount.
 std::vector<ShellDrive> MountedDriveTable();
 
-// Replaces where the mount table comes from (nullptr: this process's kernel
-// table) and starts a new table: letters are handed out afresh.
-void SetMountTableSource(std::unique_ptr<MountTableSource> source);
+// Where the mount table comes from; without a replacement, this process's
+// kernel table. Another source starts a new table at its next use: letters
+// are handed out afresh.
+ReplaceableSeam<std::shared_ptr<MountTableSource>> &MountTableSeam();

@@ -33,22 +33,16 @@ void ShellAllocator::Free(void *block)
     std::free(block);
 }
 
-namespace {
-std::shared_ptr<ShellAllocator> &CurrentAllocator()
+ReplaceableSeam<std::shared_ptr<ShellAllocator>> &ShellAllocatorSeam()
 {
-    static std::shared_ptr<ShellAllocator> allocator = std::make_shared<ShellAllocator>();
-    return allocator;
+    static ReplaceableSeam<std::shared_ptr<ShellAllocator>> seam;
+    return seam;
 }
-} // namespace
 
 std::shared_ptr<ShellAllocator> ShellGetMalloc()
 {
-    return CurrentAllocator();
-}
-
-std::shared_ptr<ShellAllocator> SetShellAllocator(std::shared_ptr<ShellAllocator> allocator)
-{
-    if (!allocator)
-        allocator = std::make_shared<ShellAllocator>();
-    return std::exchange(CurrentAllocator(), std::move(allocator));
+    if (const std::shared_ptr<ShellAllocator> &replacement = ShellAllocatorSeam().Replacement())
+        return replacement;
+    static const std::shared_ptr<ShellAllocator> processDefault = std::make_shared<ShellAllocator>();
+    return processDefault;
 }

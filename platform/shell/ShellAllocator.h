@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <cstddef>
 #include <memory>
 #include <unordered_set>
@@ -37,6 +39,6 @@ private:
 // the operation, the way a caller holds the shell's allocator interface.
 std::shared_ptr<ShellAllocator> ShellGetMalloc();
 
-// Replaces the shell's allocator (a fresh one gives a test clean counts) and
-// returns the previous one; nullptr restores a default allocator.
-std::shared_ptr<ShellAllocator> SetShellAllocator(std::shared_ptr<ShellAllocator> allocator);
+// An allocator in place of the shell's own (a fresh one gives a test clean
+// counts); without a replacement, the process's default allocator.
+ReplaceableSeam<std::shared_ptr<ShellAllocator>> &ShellAllocatorSeam();

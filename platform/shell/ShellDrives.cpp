@@ -13,12 +13,6 @@
 
 namespace {
 
-ShellDriveSource &CurrentSource()
-{
-    static ShellDriveSource source;
-    return source;
-}
-
 bool IsPathBelow(const QByteArray &path, const QByteArray &root)
 {
     if (root == "/")
@@ -28,14 +22,15 @@ bool IsPathBelow(const QByteArray &path, const QByteArray &root)
 
 } // namespace
 
-ShellDriveSource SetShellDriveSource(ShellDriveSource source)
+ReplaceableSeam<ShellDriveSource> &ShellDriveSeam()
 {
-    return std::exchange(CurrentSource(), std::move(source));
+    static ReplaceableSeam<ShellDriveSource> seam;
+    return seam;
 }
 
 std::vector<ShellDrive> ShellDriveTable()
 {
-    if (const ShellDriveSource &source = CurrentSource())
+    if (const ShellDriveSource &source = ShellDriveSeam().Replacement())
         return source();
     return MountedDriveTable();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -20,10 +22,10 @@ struct ShellDrive
     ShellDriveKind Kind = ShellDriveKind::Fixed;
 };
 
-// The drive table. The source can be replaced (a test drive is a temporary
-// directory); an empty source restores the drives of the mount table.
+// The drive table. Its source can be replaced (a test drive is a temporary
+// directory); without a replacement, the drives of the mount table.
 using ShellDriveSource = std::function<std::vector<ShellDrive>()>;
-ShellDriveSource SetShellDriveSource(ShellDriveSource source);
+ReplaceableSeam<ShellDriveSource> &ShellDriveSeam();
 std::vector<ShellDrive> ShellDriveTable();
 
 // The name that shows where a drive is: its label, or its root path when it

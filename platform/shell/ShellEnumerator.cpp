@@ -12,12 +12,6 @@
 
 namespace {
 
-LinkCountRule &CurrentLinkCountRule()
-{
-    static LinkCountRule rule;
-    return rule;
-}
-
 bool IsDotOrDotDot(const char *name)
 {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
@@ -25,14 +19,15 @@ bool IsDotOrDotDot(const char *name)
 
 } // namespace
 
-LinkCountRule SetLinkCountRule(LinkCountRule rule)
+ReplaceableSeam<LinkCountRule> &LinkCountRuleSeam()
 {
-    return std::exchange(CurrentLinkCountRule(), std::move(rule));
+    static ReplaceableSeam<LinkCountRule> seam;
+    return seam;
 }
 
 ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType)
 {
-    if (const LinkCountRule &rule = CurrentLinkCountRule())
+    if (const LinkCountRule &rule = LinkCountRuleSeam().Replacement())
         return rule(fileSystemType);
     switch (static_cast<unsigned long>(fileSystemType)) {
     case 0xEF53:      // ext2, ext3, ext4

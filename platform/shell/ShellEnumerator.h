@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
 #include "platform/shell/ShellItem.h"
 
 #include <QByteArray>
@@ -52,9 +53,9 @@ ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType);
 
 // The rule LinkCountingOfFileSystem applies; replaceable so that a benchmark
 // can send every folder down the listing path (as on btrfs, vfat or a
-// network share). An empty rule restores the file systems' own.
+// network share). Without a replacement, the file systems' own.
 using LinkCountRule = std::function<ShellItem::LinkCount(long fileSystemType)>;
-LinkCountRule SetLinkCountRule(LinkCountRule rule);
+ReplaceableSeam<LinkCountRule> &LinkCountRuleSeam();
 
 // A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
 // that are the kernel's, not the user's, by statfs type.

@@ -2,24 +2,15 @@
 
 #include <QApplication>
 
-#include <utility>
-
-namespace {
-DefaultSoundSink &CurrentSink()
+ReplaceableSeam<DefaultSoundSink> &DefaultSoundSeam()
 {
-    static DefaultSoundSink sink;
-    return sink;
-}
-} // namespace
-
-DefaultSoundSink SetDefaultSoundSink(DefaultSoundSink sink)
-{
-    return std::exchange(CurrentSink(), std::move(sink));
+    static ReplaceableSeam<DefaultSoundSink> seam;
+    return seam;
 }
 
 void PlayDefaultSound()
 {
-    if (const DefaultSoundSink &sink = CurrentSink())
+    if (const DefaultSoundSink &sink = DefaultSoundSeam().Replacement())
         sink();
     else
         QApplication::beep();

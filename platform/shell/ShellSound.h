@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <functional>
 
 // The system's default sound. It goes through a replaceable sink so that a
-// test can count the sounds; an empty sink restores the real one.
+// test can count the sounds; without a replacement, the real one.
 using DefaultSoundSink = std::function<void()>;
-DefaultSoundSink SetDefaultSoundSink(DefaultSoundSink sink);
+ReplaceableSeam<DefaultSoundSink> &DefaultSoundSeam();
 
 void PlayDefaultSound();

@@ -27,7 +27,7 @@ namespace {
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // A fixed "now": texts without a year, or with two digits, depend on it.
-    SetNowSource([] { return EncodeDate(2024, 6, 15) + EncodeTime(12, 0, 0, 0); });
+    NowSeam().Replace([] { return EncodeDate(2024, 6, 15) + EncodeTime(12, 0, 0, 0); });
     return 0;
 }
 

@@ -2,21 +2,16 @@
 
 #include "platform/datetime/DateTimeRoutines.h"
 
-// Makes Now() return a fixed moment for as long as it lives; the system
-// clock comes back afterwards. Set() moves the moment.
+// Makes Now() return a fixed moment for as long as it lives; the clock that
+// was there comes back afterwards. Set() moves the moment.
 class FixedNow
 {
 public:
-    explicit FixedNow(TDateTime moment) : FMoment(moment)
-    {
-        SetNowSource([this] { return FMoment; });
-    }
-    ~FixedNow() { SetNowSource({}); }
-    FixedNow(const FixedNow &) = delete;
-    FixedNow &operator=(const FixedNow &) = delete;
+    explicit FixedNow(TDateTime moment) : FMoment(moment) {}
 
     void Set(TDateTime moment) { FMoment = moment; }
 
 private:
     TDateTime FMoment;
+    ScopedReplacement<NowSource> FClock{NowSeam(), [this] { return FMoment; }};
 };

@@ -9,18 +9,12 @@
 
 // A mount table the test writes, in place of the kernel's: its texts, the
 // change the kernel would report, and a count of how often it was read. The
-// drive table starts afresh with it and again with the kernel's afterwards.
+// drive table starts afresh with it and again with the source that was there
+// before afterwards.
 class ScriptedMountTable
 {
 public:
-    explicit ScriptedMountTable(const QByteArray &home = "/home/user") : FState(std::make_shared<State>())
-    {
-        FState->Text.Home = home;
-        SetMountTableSource(std::make_unique<Source>(FState));
-    }
-    ~ScriptedMountTable() { SetMountTableSource(nullptr); }
-    ScriptedMountTable(const ScriptedMountTable &) = delete;
-    ScriptedMountTable &operator=(const ScriptedMountTable &) = delete;
+    explicit ScriptedMountTable(const QByteArray &home = "/home/user") { FState->Text.Home = home; }
 
     // Replaces the table and reports the change, as the kernel does.
     void SetMounts(const QByteArray &mountInfo, const QByteArray &fsTab = {})
@@ -70,5 +64,7 @@ private:
         std::shared_ptr<State> FState;
     };
 
-    std::shared_ptr<State> FState;
+    std::shared_ptr<State> FState = std::make_shared<State>();
+    ScopedReplacement<std::shared_ptr<MountTableSource>> FTableInUse{MountTableSeam(),
+                                                                       std::make_shared<Source>(FState)};
 };

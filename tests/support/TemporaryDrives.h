@@ -25,12 +25,9 @@ class TemporaryDrives
 {
 public:
     explicit TemporaryDrives(int count = 1)
-        : FAllocator(std::make_shared<ShellAllocator>()),
-          FPreviousAllocator(SetShellAllocator(FAllocator))
     {
         for (int i = 0; i < count; ++i)
             FDirs.push_back(std::make_unique<QTemporaryDir>());
-        FPreviousSource = SetShellDriveSource([this] { return Table; });
         for (int i = 0; i < count; ++i)
             Table.push_back(ShellDrive{char('C' + i), Root(i), QString()});
     }
@@ -39,8 +36,6 @@ public:
         // By bytes: QTemporaryDir cannot remove names that are not UTF-8.
         for (int i = 0; i < int(FDirs.size()); ++i)
             RemoveTree(Root(i));
-        SetShellDriveSource(std::move(FPreviousSource));
-        SetShellAllocator(std::move(FPreviousAllocator));
     }
     TemporaryDrives(const TemporaryDrives &) = delete;
     TemporaryDrives &operator=(const TemporaryDrives &) = delete;
@@ -88,7 +83,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<QTemporaryDir>> FDirs;
-    std::shared_ptr<ShellAllocator> FAllocator;
-    std::shared_ptr<ShellAllocator> FPreviousAllocator;
-    ShellDriveSource FPreviousSource;
+    std::shared_ptr<ShellAllocator> FAllocator = std::make_shared<ShellAllocator>();
+    ScopedReplacement<std::shared_ptr<ShellAllocator>> FAllocatorInUse{ShellAllocatorSeam(), FAllocator};
+    ScopedReplacement<ShellDriveSource> FDrivesInUse{ShellDriveSeam(), [this] { return Table; }};
 };
