@@ -1,5 +1,7 @@
 #include "platform/shell/ShellEnumerator.h"
 
+#include "platform/files/FileDescriptor.h"
+
 #include <cstring>
 #include <utility>
 
@@ -152,10 +154,10 @@ bool HasSubfolderByScan(const QByteArray &path)
     // getdents64 into a small buffer: a folder is usually decided by its
     // first few entries, and opendir's own 32 KiB buffer would cost more
     // than the answer across a level of thousands of folders.
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int fd = folder.Get();
     if (fd < 0)
         return false;
-    const std::unique_ptr<const int, void (*)(const int *)> closer(&fd, [](const int *open) { ::close(*open); });
     alignas(dirent64) char buffer[4096];
     for (;;) {
         const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);
