@@ -44,6 +44,10 @@ ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType)
     }
 }
 
+namespace {
+
+// A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
+// that are the kernel's, not the user's, by statfs type.
 bool IsPseudoFileSystemType(long fileSystemType)
 {
     switch (static_cast<unsigned long>(fileSystemType)) {
@@ -69,6 +73,8 @@ bool IsPseudoFileSystemType(long fileSystemType)
         return false;
     }
 }
+
+} // namespace
 
 bool IsOnPseudoFileSystem(const QByteArray &path)
 {
