@@ -123,7 +123,7 @@ bool IsUserDriveMount(const MountEntry &mount, const QByteArray &home)
         return false;
     if (mount.HasOption("x-gvfs-show"))
         return true;
-    if (IsAtOrBelow(mount.Point, "/media") || IsAtOrBelow(mount.Point, "/mnt") || mount.Point.startsWith("/run/media/"))
+    if (IsRemovableMount(mount))
         return true;
     if (home.size() <= 1 || !mount.Point.startsWith(home + '/'))
         return false;
