@@ -1,6 +1,7 @@
 #include "platform/shell/ShellDrives.h"
 
 #include "platform/files/NativeFileName.h"
+#include "platform/shell/MountTable.h"
 #include "platform/shell/MountedDrives.h"
 
 #include <QList>
@@ -10,17 +11,6 @@
 #include <utility>
 
 #include <unistd.h>
-
-namespace {
-
-bool IsPathBelow(const QByteArray &path, const QByteArray &root)
-{
-    if (root == "/")
-        return path.startsWith('/');
-    return path == root || (path.startsWith(root) && path.at(root.size()) == '/');
-}
-
-} // namespace
 
 ReplaceableSeam<ShellDriveSource> &ShellDriveSeam()
 {
@@ -70,7 +60,7 @@ char DriveLetterOfPath(const QByteArray &path)
     char letter = 0;
     qsizetype longest = -1;
     for (const ShellDrive &drive : ShellDriveTable()) {
-        if (IsPathBelow(path, drive.RootPath) && drive.RootPath.size() > longest) {
+        if (IsAtOrBelow(path, drive.RootPath) && drive.RootPath.size() > longest) {
             longest = drive.RootPath.size();
             letter = drive.Letter;
         }
