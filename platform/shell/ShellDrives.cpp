@@ -82,11 +82,16 @@ char CurrentDriveLetter()
 
 QByteArray ResolveDrivePath(const QByteArray &path)
 {
+    return ResolveDrivePath(path, ShellDriveTable());
+}
+
+QByteArray ResolveDrivePath(const QByteArray &path, const std::vector<ShellDrive> &table)
+{
     const bool drivePath = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
     if (!drivePath)
         return path;
     const char letter = char(std::toupper(static_cast<unsigned char>(path[0])));
-    for (const ShellDrive &drive : ShellDriveTable()) {
+    for (const ShellDrive &drive : table) {
         if (drive.Letter != letter)
             continue;
         QByteArray result = drive.RootPath;
