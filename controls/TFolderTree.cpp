@@ -188,13 +188,10 @@ void TFolderTree::ReleaseTreeNodeData()
         node->ReleaseData();  // released once, whatever runs next
 }
 
-void TFolderTree::FullExpansionStarts()
-{
-    FIdentities.clear();
-}
-
 void TFolderTree::FullExpansionEnds()
 {
+    // Every walk ends here, so the next starts with nothing looked up: the
+    // folders may have changed in between.
     FIdentities.clear();
 }
 

@@ -56,7 +56,6 @@ protected:
     void CreateWnd() override;
     bool CanExpand(TTreeNode *node) override;
     bool EntersFullExpansion(TTreeNode *node) override;
-    void FullExpansionStarts() override;
     void FullExpansionEnds() override;
 
     void InitFolderTree();

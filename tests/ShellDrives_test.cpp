@@ -54,6 +54,7 @@ TEST(ShellDrives, TheUserMountsAreDrivesTheSystemsAreNot)
         {"/boot/efi", Mounts::Line("/boot/efi", "vfat", "/dev/sda3"), {}, false, Fixed, {}},
         {"another system mount", Mounts::Line("/var", "ext4", "/dev/sda4"), {}, false, Fixed, {}},
         {"a snap", Mounts::Line("/snap/core/1", "squashfs", "/dev/loop0"), {}, false, Fixed, {}},
+        {"a name that only begins like /mnt", Mounts::Line("/mntdata", "ext4", "/dev/sdj1"), {}, false, Fixed, {}},
         {"a tmpfs under /mnt", Mounts::Line("/mnt/scratch", "tmpfs", "tmpfs"), {}, false, Fixed, {}},
         {"proc", Mounts::Line("/proc", "proc", "proc"), {}, false, Fixed, {}},
         {"the home folder itself", Mounts::Line("/home/user", "ext4", "/dev/sda5"), {}, false, Fixed, {}},

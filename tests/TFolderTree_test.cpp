@@ -21,6 +21,12 @@ namespace {
 const auto *const theme = ::testing::AddGlobalTestEnvironment(new ColourIconTheme(
     {{QStringLiteral("folder"), Qt::blue}, {QStringLiteral("folder-open"), Qt::green}}));
 
+// The path a node keeps, its parsing name.
+QByteArray DataText(const TTreeNode *node)
+{
+    return QByteArray(static_cast<const char *>(node->Data()));
+}
+
 // Drive C holds:
 //   Alpha/ (with sub/, and a file)   beta/ (no subfolders, one file)
 //   .hidden/ (with deep/)            Zeta/ (empty)    readme.txt (a file)
@@ -60,7 +66,6 @@ protected:
         }
         return nullptr;
     }
-    static QByteArray DataText(const TTreeNode *node) { return QByteArray(static_cast<const char *>(node->Data())); }
     // What one build takes from the shell allocator: for each node the
     // shell's display-name buffer and the node's own path copy.
     static std::size_t OneBuild(const TFolderTree &tree) { return 2 * std::size_t(tree.NodeCount()); }
@@ -480,11 +485,6 @@ TEST_F(FolderTreeTest, NodesShowTheClosedIconAndTheOpenIconWhileSelected)
     EXPECT_EQ(shown(), QColor(Qt::blue));
     tree->SetSelected(alpha);
     EXPECT_EQ(shown(), QColor(Qt::green));
-}
-
-QByteArray DataText(const TTreeNode *node)
-{
-    return QByteArray(static_cast<const char *>(node->Data()));
 }
 
 // The mount table is read once for the whole life of a tree; building,

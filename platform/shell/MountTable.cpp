@@ -64,11 +64,6 @@ QByteArray UnescapeHex(const QByteArray &text)
     return UnescapeCodes(text, QByteArrayLiteral("x"), 2, 16);
 }
 
-bool IsAtOrBelow(const QByteArray &path, const QByteArray &folder)
-{
-    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == '/');
-}
-
 // Options by mount point, from a table in /etc/fstab form.
 std::map<QByteArray, QList<QByteArray>> FsTabOptions(const QByteArray &fsTab)
 {
@@ -123,7 +118,7 @@ bool IsUserDriveMount(const MountEntry &mount, const QByteArray &home)
         return false;
     if (mount.HasOption("x-gvfs-show"))
         return true;
-    if (IsAtOrBelow(mount.Point, "/media") || IsAtOrBelow(mount.Point, "/mnt") || mount.Point.startsWith("/run/media/"))
+    if (IsRemovableMount(mount))
         return true;
     if (home.size() <= 1 || !mount.Point.startsWith(home + '/'))
         return false;
@@ -142,6 +137,13 @@ bool IsNetworkMount(const MountEntry &mount)
 bool IsRemovableMount(const MountEntry &mount)
 {
     return IsAtOrBelow(mount.Point, "/media") || IsAtOrBelow(mount.Point, "/mnt") || mount.Point.startsWith("/run/media/");
+}
+
+bool IsAtOrBelow(const QByteArray &path, const QByteArray &folder)
+{
+    if (folder == "/")
+        return path.startsWith('/');
+    return path == folder || (path.startsWith(folder) && path.at(folder.size()) == '/');
 }
 
 std::map<QByteArray, QString> LabelsByDevice(const QByteArray &labelDirectory)

@@ -41,6 +41,11 @@ bool IsNetworkMount(const MountEntry &mount);
 // Mounted where removable media go (/media, /run/media, /mnt).
 bool IsRemovableMount(const MountEntry &mount);
 
+// Whether the absolute path is the folder or lies below it; a longer name
+// beside it ("/mntx" beside "/mnt") is not below. Every absolute path lies
+// below "/".
+bool IsAtOrBelow(const QByteArray &path, const QByteArray &folder);
+
 // Device path -> volume label, from a directory of links named after the
 // labels that point at the devices (as /dev/disk/by-label is).
 std::map<QByteArray, QString> LabelsByDevice(const QByteArray &labelDirectory);

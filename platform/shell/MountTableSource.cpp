@@ -1,5 +1,6 @@
 #include "platform/shell/MountTableSource.h"
 
+#include "platform/files/FileDescriptor.h"
 #include "platform/shell/MountTable.h"
 
 #include <QDir>
@@ -17,19 +18,12 @@ class ProcMountInfo : public MountTableSource
 {
 public:
     ProcMountInfo() : FFd(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
-    ~ProcMountInfo() override
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    ProcMountInfo(const ProcMountInfo &) = delete;
-    ProcMountInfo &operator=(const ProcMountInfo &) = delete;
 
     bool Changed() override
     {
-        if (FFd < 0)
+        if (FFd.Get() < 0)
             return false;
-        pollfd watch{FFd, POLLPRI, 0};
+        pollfd watch{FFd.Get(), POLLPRI, 0};
         int ready;
         while ((ready = ::poll(&watch, 1, 0)) < 0 && errno == EINTR) {
         }
@@ -54,11 +48,12 @@ private:
     QByteArray ReadFromStart() const
     {
         QByteArray text;
-        if (FFd < 0 || ::lseek(FFd, 0, SEEK_SET) != 0)
+        const int fd = FFd.Get();
+        if (fd < 0 || ::lseek(fd, 0, SEEK_SET) != 0)
             return text;
         char chunk[16384];
         for (;;) {
-            const ssize_t count = ::read(FFd, chunk, sizeof chunk);
+            const ssize_t count = ::read(fd, chunk, sizeof chunk);
             if (count < 0 && errno == EINTR)
                 continue;
             if (count <= 0)
@@ -67,7 +62,7 @@ private:
         }
     }
 
-    int FFd;
+    FileDescriptor FFd;
 };
 
 } // namespace

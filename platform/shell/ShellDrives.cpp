@@ -1,6 +1,7 @@
 #include "platform/shell/ShellDrives.h"
 
 #include "platform/files/NativeFileName.h"
+#include "platform/shell/MountTable.h"
 #include "platform/shell/MountedDrives.h"
 
 #include <QList>
@@ -10,17 +11,6 @@
 #include <utility>
 
 #include <unistd.h>
-
-namespace {
-
-bool IsPathBelow(const QByteArray &path, const QByteArray &root)
-{
-    if (root == "/")
-        return path.startsWith('/');
-    return path == root || (path.startsWith(root) && path.at(root.size()) == '/');
-}
-
-} // namespace
 
 ReplaceableSeam<ShellDriveSource> &ShellDriveSeam()
 {
@@ -70,7 +60,7 @@ char DriveLetterOfPath(const QByteArray &path)
     char letter = 0;
     qsizetype longest = -1;
     for (const ShellDrive &drive : ShellDriveTable()) {
-        if (IsPathBelow(path, drive.RootPath) && drive.RootPath.size() > longest) {
+        if (IsAtOrBelow(path, drive.RootPath) && drive.RootPath.size() > longest) {
             longest = drive.RootPath.size();
             letter = drive.Letter;
         }
@@ -92,11 +82,16 @@ char CurrentDriveLetter()
 
 QByteArray ResolveDrivePath(const QByteArray &path)
 {
+    return ResolveDrivePath(path, ShellDriveTable());
+}
+
+QByteArray ResolveDrivePath(const QByteArray &path, const std::vector<ShellDrive> &table)
+{
     const bool drivePath = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
     if (!drivePath)
         return path;
     const char letter = char(std::toupper(static_cast<unsigned char>(path[0])));
-    for (const ShellDrive &drive : ShellDriveTable()) {
+    for (const ShellDrive &drive : table) {
         if (drive.Letter != letter)
             continue;
         QByteArray result = drive.RootPath;

@@ -52,3 +52,5 @@ char CurrentDriveLetter();
 // "X:\rest\of\path" (either slash) to an absolute path below drive X's
 // root; an empty result when X is no drive. Other texts are returned as given.
 QByteArray ResolveDrivePath(const QByteArray &path);
+// The same against a table the caller already holds.
+QByteArray ResolveDrivePath(const QByteArray &path, const std::vector<ShellDrive> &table);

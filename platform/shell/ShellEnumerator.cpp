@@ -1,5 +1,7 @@
 #include "platform/shell/ShellEnumerator.h"
 
+#include "platform/files/FileDescriptor.h"
+
 #include <cstring>
 #include <utility>
 
@@ -42,6 +44,10 @@ ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType)
     }
 }
 
+namespace {
+
+// A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
+// that are the kernel's, not the user's, by statfs type.
 bool IsPseudoFileSystemType(long fileSystemType)
 {
     switch (static_cast<unsigned long>(fileSystemType)) {
@@ -67,6 +73,8 @@ bool IsPseudoFileSystemType(long fileSystemType)
         return false;
     }
 }
+
+} // namespace
 
 bool IsOnPseudoFileSystem(const QByteArray &path)
 {
@@ -152,10 +160,10 @@ bool HasSubfolderByScan(const QByteArray &path)
     // getdents64 into a small buffer: a folder is usually decided by its
     // first few entries, and opendir's own 32 KiB buffer would cost more
     // than the answer across a level of thousands of folders.
-    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const FileDescriptor folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int fd = folder.Get();
     if (fd < 0)
         return false;
-    const std::unique_ptr<const int, void (*)(const int *)> closer(&fd, [](const int *open) { ::close(*open); });
     alignas(dirent64) char buffer[4096];
     for (;;) {
         const ssize_t size = ::getdents64(fd, buffer, sizeof buffer);

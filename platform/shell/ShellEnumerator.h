@@ -57,11 +57,9 @@ ShellItem::LinkCount LinkCountingOfFileSystem(long fileSystemType);
 using LinkCountRule = std::function<ShellItem::LinkCount(long fileSystemType)>;
 ReplaceableSeam<LinkCountRule> &LinkCountRuleSeam();
 
-// A pseudo file system (proc, sysfs, cgroups, autofs triggers, ...): folders
-// that are the kernel's, not the user's, by statfs type.
-bool IsPseudoFileSystemType(long fileSystemType);
-// Whether the object at path lies on a pseudo file system; true when it
-// cannot be looked at.
+// Whether the object at path lies on a pseudo file system (proc, sysfs,
+// cgroups, autofs triggers, ...: folders that are the kernel's, not the
+// user's); true when it cannot be looked at.
 bool IsOnPseudoFileSystem(const QByteArray &path);
 
 // What makes an object the same object under any path: its device and

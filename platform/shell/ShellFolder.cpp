@@ -44,13 +44,14 @@ std::optional<ShellItem> ShellFolder::ParseDisplayName(const QByteArray &path) c
             return std::nullopt;
         return ItemAt(FPath + (FPath.endsWith('/') ? "" : "/") + path, 0);
     }
-    const QByteArray resolved = WithoutTrailingSlashes(ResolveDrivePath(path));
+    const std::vector<ShellDrive> drives = ShellDriveTable();
+    const QByteArray resolved = WithoutTrailingSlashes(ResolveDrivePath(path, drives));
     if (!resolved.startsWith('/'))
         return std::nullopt;
     // A path that is exactly a drive's root stands for the drive. The mount
     // table vouches for it, so naming or drawing a drive never waits on its
     // file system (a hung network mount); using it does.
-    for (const ShellDrive &drive : ShellDriveTable()) {
+    for (const ShellDrive &drive : drives) {
         if (drive.RootPath == resolved)
             return ShellItem(resolved, drive.Letter);
     }

@@ -334,9 +334,8 @@ void TCustomTreeView::FullExpand(TTreeNode *node)
     struct Walk
     {
         TCustomTreeView &View;
-        explicit Walk(TCustomTreeView &view) : View(view) { View.FullExpansionStarts(); }
         ~Walk() { View.FullExpansionEnds(); }
-    } walk(*this);
+    } walk{*this};
 
     struct Pending
     {

@@ -188,9 +188,8 @@ protected:
     // Whether FullExpand may expand node, a descendant of where it started;
     // every node by default.
     virtual bool EntersFullExpansion(TTreeNode *node);
-    // Brackets one FullExpand, for a subclass that keeps what it learns
-    // during the walk; nothing by default.
-    virtual void FullExpansionStarts() {}
+    // Runs when a FullExpand ends, also by an exception, for a subclass that
+    // keeps what it learns during the walk; nothing by default.
     virtual void FullExpansionEnds() {}
     void CreateWnd() override {}
 

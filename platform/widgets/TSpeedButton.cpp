@@ -13,6 +13,18 @@
 #include <QStylePainter>
 #include <QToolTip>
 
+namespace {
+
+// Only while a screen reader listens: updateAccessibility builds and keeps
+// the widget's accessible interface before it asks whether anyone does.
+void Announce(QAccessibleEvent &&event)
+{
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
 struct TSpeedButton::State
 {
     QString Caption;
@@ -49,10 +61,7 @@ void TSpeedButton::SetCaption(const QString &caption)
         return;
     FState->Caption = caption;
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    Announce(QAccessibleEvent(this, QAccessible::NameChanged));
 }
 
 int TSpeedButton::GroupIndex() const
@@ -112,12 +121,9 @@ void TSpeedButton::SetDownState(bool down)
     FState->Down = down;
     update();
     // Screen readers follow the pressed state of the group's buttons.
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.checked = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    QAccessible::State changed;
+    changed.checked = true;
+    Announce(QAccessibleStateChangeEvent(this, changed));
 }
 
 QString TSpeedButton::Hint() const
@@ -130,10 +136,7 @@ void TSpeedButton::SetHint(const QString &hint)
     if (hint == FState->Hint)
         return;
     FState->Hint = hint;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    Announce(QAccessibleEvent(this, QAccessible::DescriptionChanged));
 }
 
 bool TSpeedButton::ShowHint() const
