@@ -173,14 +173,18 @@ void TForm2::SetComment(const QString &comment)
         return;
     }
     FWholeComment = comment;
-    FShownComment = CutForDisplay(comment, edComment->maxLength());
-    edComment->setText(FShownComment);
+    edComment->setText(ShownComment());
+}
+
+QString TForm2::ShownComment() const
+{
+    return CutForDisplay(FWholeComment, edComment->maxLength());
 }
 
 QString TForm2::Comment() const
 {
     const QString text = edComment->text();
-    return !FWholeComment.isNull() && text == FShownComment ? FWholeComment : text;
+    return !FWholeComment.isNull() && text == ShownComment() ? FWholeComment : text;
 }
 
 void TForm2::btnCancelClick(QObject *)

@@ -63,9 +63,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    QString ShownComment() const;  // what the field shows of FWholeComment
+
     bool FCentred = false;
     QString FWholeComment;   // null unless the field shows the comment cut
-    QString FShownComment;   // what the field shows of FWholeComment
 };
 
 // The most recently created editor; cleared when that editor is destroyed.

@@ -1,4 +1,5 @@
 #include "app/TargetArrival.h"
+#include "app/countdown/Countdown.h"
 
 #include "platform/application/HintTracker.h"
 #include "platform/text/DisplayText.h"
@@ -13,23 +14,21 @@ const QString ProgramIcon = QStringLiteral("vespera");
 
 TargetArrival::TargetArrival(QWidget *window) : FWindow(window) {}
 
-void TargetArrival::Tick(int activeTarget, const QString &comment, const QString &dateText, TDateTime now)
+void TargetArrival::Tick(int activeTarget, const QString &comment, const QString &dateText,
+                         std::optional<TDateTime> target, TDateTime now)
 {
-    TDateTime target = 0;
-    if (activeTarget == 0 || !TryStrToDateTime(dateText, target)) {
+    if (activeTarget == 0 || !target) {
         FLastTick.reset();
         return;
     }
-    // The countdown's own arithmetic, so that the notice comes on the tick
-    // on which the count reaches zero.
-    const TDateTime end = target + OneSecond;
-    const TDateTime left = end - now;
-    const Sighting sighting{activeTarget, dateText, left > 0};
+    // The countdown's own time left, so that the notice comes on the tick on
+    // which the count reaches zero.
+    const Sighting sighting{activeTarget, dateText, TimeLeft(*target, now) > 0};
     const bool arrived = FLastTick && FLastTick->Slot == sighting.Slot && FLastTick->DateText == sighting.DateText
                          && FLastTick->Ahead && !sighting.Ahead;
     FLastTick = sighting;
     if (arrived && FAnnounced.emplace(activeTarget, dateText).second)
-        Announce(comment, target);
+        Announce(comment, *target);
 }
 
 void TargetArrival::Announce(const QString &comment, TDateTime target)

@@ -30,8 +30,10 @@ public:
     explicit TargetArrival(QWidget *window);
 
     // One countdown tick, with the main window's active slot (0: none), its
-    // comment and Date text as they stand, and the current moment.
-    void Tick(int activeTarget, const QString &comment, const QString &dateText, TDateTime now);
+    // comment and Date text as they stand, the Date converted (none without a
+    // slot or when it does not convert), and the current moment.
+    void Tick(int activeTarget, const QString &comment, const QString &dateText, std::optional<TDateTime> target,
+              TDateTime now);
 
 private:
     void Announce(const QString &comment, TDateTime target);

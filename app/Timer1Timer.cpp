@@ -7,6 +7,7 @@
 #include "platform/text/DisplayText.h"
 
 #include <QLabel>
+#include <optional>
 
 namespace {
 // Only a changed text reaches the label, so an unchanged display is not
@@ -25,12 +26,19 @@ bool SetCaption(QLabel *label, const QString &text)
 void TForm1::Timer1Timer(QObject *)
 {
     const TDateTime now = Now();
-    FTargetArrival.Tick(FActiveTarget, FActiveComment, FActiveDate, now);  // sees every tick, bad Dates too
-    const CountdownInput input{FActiveTarget, FActiveComment, FActiveDate, FTargetMode, FRemainderMode};
-    CountdownTexts texts;
-    try {
-        texts = Countdown(input, now);
-    } catch (const EConvertError &) {
+    // Converted anew on every tick: a Date without a year names a day of the
+    // current year, which moves on at New Year.
+    std::optional<TDateTime> target;
+    std::optional<EConvertError> badDate;
+    if (FActiveTarget != 0) {
+        try {
+            target = StrToDateTime(FActiveDate);
+        } catch (const EConvertError &error) {
+            badDate = error;
+        }
+    }
+    FTargetArrival.Tick(FActiveTarget, FActiveComment, FActiveDate, target, now);  // sees every tick, bad Dates too
+    if (badDate) {
         // The same text fails on every tick; its error box is modal and keeps
         // the ticks coming. Report it once, and again only for another slot
         // or text. Both captions keep their last texts.
@@ -38,10 +46,12 @@ void TForm1::Timer1Timer(QObject *)
         if (FReportedBadDate == failing)
             return;
         FReportedBadDate = std::move(failing);
-        throw;
+        throw *badDate;
     }
     FReportedBadDate.reset();
 
+    const CountdownInput input{FActiveTarget, FActiveComment, FActiveDate, FTargetMode, FRemainderMode};
+    const CountdownTexts texts = target ? Countdown(input, *target, now) : CountdownTexts();
     if (SetCaption(Label1, texts.TargetLine))
         Label1->adjustSize();
     SetCaption(Panel1, texts.Remainder);

@@ -6,6 +6,7 @@
 #include "platform/application/TApplication.h"
 #include "platform/notifications/BusProbe.h"
 #include "platform/notifications/DesktopNotifier.h"
+#include "tests/support/CountdownTarget.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingSink.h"
@@ -33,11 +34,6 @@ namespace {
 
 const QString NotificationService = QStringLiteral("org.freedesktop.Notifications");
 constexpr int PatienceMs = 20000;
-
-TDateTime At(double secondsAfterTwelve)
-{
-    return EncodeDate(2024, 6, 15) + 0.5 + secondsAfterTwelve / 86400;
-}
 
 // A main window on slots due at 12:00:00 and 12:00:30, ticked by hand, with
 // the notification service (NotificationRecorder) started on demand.
@@ -85,7 +81,7 @@ protected:
 
     void Tick(double secondsAfterTwelve)
     {
-        Clock.Set(At(secondsAfterTwelve));
+        Clock.Set(SecondsBefore(-secondsAfterTwelve));
         Guard([this] { Form->Timer1Timer(Form->Timer1); })();
     }
 
@@ -114,7 +110,7 @@ protected:
     }
 
     RecordingSink<MessageBoxRequest> Boxes{TApplication::MessageBoxSeam()};
-    FixedNow Clock{At(-60)};
+    FixedNow Clock{SecondsBefore(60)};
     QProcess Service;
     std::unique_ptr<TForm1> Form;
 

@@ -40,7 +40,7 @@ TEST_F(SessionSaveTest, WritesTheClosingKeysAndKeepsTheWindowRunning)
 TEST_F(SessionSaveTest, AFileThatCannotBeWrittenShowsTheClosingErrorAndTheWindowStays)
 {
     WriteIni("[Window]\nTop=10\n");
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    MakeIniReadOnly();
     RecordingSink boxes(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();

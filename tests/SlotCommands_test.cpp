@@ -334,7 +334,7 @@ TEST_F(SlotCommandsTest, ClearThatCannotWriteShowsTheErrorAndKeepsTheSlot)
     Start();
     ContextMenu(2);
     ASSERT_TRUE(Form->pmnuClear->isEnabled());
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    MakeIniReadOnly();
 
     QTest::mouseClick(Form->PopupMenu1, Qt::LeftButton, {},
                       Form->PopupMenu1->actionGeometry(Form->pmnuClear).center());

@@ -287,7 +287,7 @@ TEST_F(TForm1Test, FirstCloseWritesTheDefaultsAndRepeatedRunsDoNotDrift)
 TEST_F(TForm1Test, FailedWriteShowsTheErrorKeepsTheWindowAndTheNextCloseRetries)
 {
     WriteIni("[Window]\nTop=10\n");
-    QFile::setPermissions(IniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    MakeIniReadOnly();
     RecordingSink boxes(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();

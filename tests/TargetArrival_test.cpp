@@ -4,9 +4,9 @@
 #include "app/TForm1.h"
 #include "controls/TSpeedButtonEx.h"
 #include "platform/application/TApplication.h"
-#include "platform/datetime/DateTimeRoutines.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/notifications/DesktopNotifier.h"
+#include "tests/support/CountdownTarget.h"
 #include "tests/support/FixedNow.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RecordingSink.h"
@@ -18,12 +18,11 @@
 
 namespace {
 
-// Slot 1 is due at 12:00:00, slot 2 half a minute later; slot 3's Date
-// names a day that February does not have.
+// Slot 1 is due at the countdown target (TargetText), slot 2 half a minute
+// later; slot 3's Date names a day that February does not have.
 const QByteArray Slots = QByteArrayLiteral("[Target1]\nComment=試験|明日の午後\nDate=2024/6/15 12:0:0\n"
                                            "[Target2]\nComment=会議\nDate=2024/6/15 12:0:30\n"
                                            "[Target3]\nComment=壊れた日付\nDate=2024/2/30 9:0:0\n");
-const char *const FirstDate = "2024/6/15 12:0:0";
 
 // The bodies of the notifications, for a failure message.
 std::string Bodies(const std::vector<DesktopNotification> &notifications)
@@ -34,24 +33,18 @@ std::string Bodies(const std::vector<DesktopNotification> &notifications)
     return bodies.join(u',').toStdString();
 }
 
-// Seconds after slot 1's target as a moment.
-TDateTime At(double seconds)
-{
-    return EncodeDate(2024, 6, 15) + 0.5 + seconds / 86400;
-}
-
 struct Step
 {
     enum Kind { Tick, Click, StoreDate, Choose } What;
     double Seconds = 0;                // Tick: the moment, in seconds after slot 1's target
     int Slot = 0;                      // Click, StoreDate
-    const char *Date = nullptr;        // StoreDate: the new Date text, written as by hand
+    QString Date{};                    // StoreDate: the new Date text, written as by hand
     QAction *TForm1::*Item = nullptr;  // Choose: a view-mode menu item
 };
 Step TickAt(double seconds) { return {Step::Tick, seconds}; }
 Step ClickSlot(int slot) { return {Step::Click, 0, slot}; }
-Step StoreDate(int slot, const char *date) { return {Step::StoreDate, 0, slot, date}; }
-Step Choose(QAction *TForm1::*item) { return {Step::Choose, 0, 0, nullptr, item}; }
+Step StoreDate(int slot, const QString &date) { return {Step::StoreDate, 0, slot, date}; }
+Step Choose(QAction *TForm1::*item) { return {Step::Choose, 0, 0, QString(), item}; }
 
 struct Notice
 {
@@ -85,7 +78,7 @@ protected:
     // the (recording) error display, as from the running timer.
     void Tick(double seconds)
     {
-        Clock.Set(At(seconds));
+        Clock.Set(SecondsBefore(-seconds));
         Guard([this] { Form->Timer1Timer(Form->Timer1); })();
     }
 
@@ -102,7 +95,7 @@ protected:
 
     RecordingSink<MessageBoxRequest> Boxes{TApplication::MessageBoxSeam()};
     RecordingSink<DesktopNotification> Notices{DesktopNotifier::SinkSeam()};
-    FixedNow Clock{At(-60)};
+    FixedNow Clock{SecondsBefore(60)};
     std::unique_ptr<TForm1> Form;
 };
 
@@ -120,7 +113,7 @@ TEST_F(TargetArrivalTest, NotifiesOnceWhenTheActiveCountCrossesZero)
         {"a Date broken before the moment and mended after it",
          1,
          {TickAt(-5), StoreDate(1, "2024/6/15 25:0:0"), ClickSlot(1), TickAt(-1), TickAt(5),
-          StoreDate(1, FirstDate), ClickSlot(1), TickAt(6)},
+          StoreDate(1, TargetText), ClickSlot(1), TickAt(6)},
          {}},
         {"mode changes before and after the moment",
          1,
@@ -165,7 +158,7 @@ TEST_F(TargetArrivalTest, NotifiesOnceWhenTheActiveCountCrossesZero)
                 break;
             case Step::StoreDate:
                 TIniFile(IniPath()).WriteString(QStringLiteral("Target") + QString::number(step.Slot),
-                                                QStringLiteral("Date"), QString::fromUtf8(step.Date));
+                                                QStringLiteral("Date"), step.Date);
                 ini = IniBytes();
                 break;
             case Step::Choose:

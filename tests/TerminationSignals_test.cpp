@@ -32,7 +32,7 @@ TEST_F(TerminationSignalsTest, EachSignalClosesTheWindowWhichSavesItsState)
 TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextEndsTheProgram)
 {
     WriteIni("[Window]\nTop=1\n");
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    MakeIniReadOnly();
     RecordingSink errors(TApplication::MessageBoxSeam());
     const auto form = OpenForm();
     form->show();
@@ -57,7 +57,7 @@ TEST_F(TerminationSignalsTest, AWindowThatCannotSaveStaysForOneSignalAndTheNextE
 TEST_F(TerminationSignalsTest, ASecondSignalWhileTheErrorBoxIsOpenEndsTheProgram)
 {
     WriteIni("[Window]\nTop=1\n");
-    ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    MakeIniReadOnly();
     // The error box, as a modal box is: a nested event loop that runs until
     // the box is closed (here: only by the program ending, or a time-out).
     int boxes = 0;

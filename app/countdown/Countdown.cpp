@@ -51,12 +51,20 @@ QString Remainder(int remainderMode, TDateTime left)
 }
 } // namespace
 
+TDateTime TimeLeft(TDateTime target, TDateTime now)
+{
+    const TDateTime end = target + OneSecond;
+    return end - now;
+}
+
+CountdownTexts Countdown(const CountdownInput &input, TDateTime target, TDateTime now)
+{
+    return {TargetLine(input, target), Remainder(input.RemainderMode, TimeLeft(target, now))};
+}
+
 CountdownTexts Countdown(const CountdownInput &input, TDateTime now)
 {
     if (input.ActiveTarget == 0)
         return {};
-    const TDateTime target = StrToDateTime(input.ActiveDate);
-    const TDateTime end = target + OneSecond;
-    const TDateTime left = end - now;
-    return {TargetLine(input, target), Remainder(input.RemainderMode, left)};
+    return Countdown(input, StrToDateTime(input.ActiveDate), now);
 }

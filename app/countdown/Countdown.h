@@ -25,6 +25,14 @@ struct CountdownInput
     int RemainderMode = RemainderModeDays;  // an unknown mode gives an empty remainder
 };
 
-// Builds both texts for the moment now. The count runs to one second past
-// the target. Throws EConvertError when ActiveDate is not a date or time.
+// The time left at the moment now: the count runs to one second past the
+// target, so it reaches zero one second after the target's moment.
+TDateTime TimeLeft(TDateTime target, TDateTime now);
+
+// Builds both texts for the moment now, with ActiveDate already converted
+// to target (ActiveTarget is not 0).
+CountdownTexts Countdown(const CountdownInput &input, TDateTime target, TDateTime now);
+
+// The same from the Date text as stored. Throws EConvertError when
+// ActiveDate is not a date or time.
 CountdownTexts Countdown(const CountdownInput &input, TDateTime now);

@@ -28,6 +28,12 @@ protected:
         file.write(content);
     }
 
+    // Takes every write permission from Vespera.ini, so that saving it fails.
+    void MakeIniReadOnly() const
+    {
+        ASSERT_TRUE(QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+
     QStringList IniLines() const
     {
         QFile file(IniPath());
