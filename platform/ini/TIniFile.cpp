@@ -22,10 +22,10 @@ constexpr long long UnsettledSeconds = 3;
 
 bool IsSettled(const FileStamp &stamp)
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const FileAgeClock &clock = FileAgeClockSeam().Replacement();
+    const time_t now = std::chrono::system_clock::to_time_t(clock ? clock() : std::chrono::system_clock::now());
     const time_t latest = std::max(stamp.Modified.tv_sec, stamp.Changed.tv_sec);
-    return now.tv_sec - latest > UnsettledSeconds;
+    return now - latest > UnsettledSeconds;
 }
 
 void Check(const std::optional<QString> &problem)
@@ -35,6 +35,12 @@ void Check(const std::optional<QString> &problem)
 }
 
 } // namespace
+
+ReplaceableSeam<FileAgeClock> &FileAgeClockSeam()
+{
+    static ReplaceableSeam<FileAgeClock> seam;
+    return seam;
+}
 
 struct TIniFile::Snapshot
 {
