@@ -59,14 +59,12 @@ const IniDocument &TIniFile::Document() const
     const auto keep = [this](SettingsFileContents contents) -> const IniDocument & {
         const bool usable = contents.State == SettingsFileContents::Usable;
         if (FSnapshot && usable && FSnapshot->Bytes == contents.Bytes) {
-            auto same = std::make_shared<Snapshot>(*FSnapshot);
-            same->Stamp = contents.Stamp;
-            same->Settled = IsSettled(contents.Stamp);
-            FSnapshot = std::move(same);
+            FSnapshot->Stamp = contents.Stamp;
+            FSnapshot->Settled = IsSettled(contents.Stamp);
         } else {
             // A missing or unusable file is an empty one for reads.
             IniDocument document = IniDocument::Parse(usable ? contents.Bytes : QByteArray());
-            FSnapshot = std::make_shared<Snapshot>(
+            FSnapshot = std::make_unique<Snapshot>(
                 Snapshot{contents.Stamp, usable && IsSettled(contents.Stamp), std::move(contents.Bytes), std::move(document)});
         }
         return FSnapshot->Document;

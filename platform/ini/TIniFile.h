@@ -85,5 +85,5 @@ private:
 
     QString FFileName;
     QByteArray FNativeName;
-    mutable std::shared_ptr<const Snapshot> FSnapshot;
+    mutable std::unique_ptr<Snapshot> FSnapshot;
 };
