@@ -186,8 +186,11 @@ void TIniFile::Change(const std::function<Outcome(IniDocument &)> &change)
         break;
     }
     const QByteArray bytes = document.Serialize();
-    if (bytes.size() > MaxSettingsFileSize || IsReadOnlyFile(target)
-        || !ReplaceFileContents(target, bytes, contents.Bytes, lock.Result() == FileLock::State::Locked))
+    // The status the read took from the file it opened serves both checks
+    // below, rather than a new look up of the path for each.
+    const struct stat *read = contents.State == SettingsFileContents::Usable ? &contents.Status : nullptr;
+    if (bytes.size() > MaxSettingsFileSize || (read && IsReadOnlyFile(target, *read))
+        || !ReplaceFileContents(target, bytes, contents.Bytes, read, lock.Result() == FileLock::State::Locked))
         throw cannotWrite;
     FSnapshot.reset();
 }
