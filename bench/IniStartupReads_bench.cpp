@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
+#include <chrono>
 
 namespace {
 
@@ -49,18 +49,12 @@ static void BM_StartupReads(benchmark::State &state)
 {
     QTemporaryDir directory;
     const QString path = MakeFile(directory, state.range(0));
-    if (state.range(1)) {
-        // Settled: the file's times lie well in the past. The change time
-        // cannot be set back, so wait it out once, outside the measurement.
-        struct stat status {};
-        for (;;) {
-            stat(QFile::encodeName(path).constData(), &status);
-            if (time(nullptr) - status.st_ctim.tv_sec > 4)
-                break;
-            timespec pause{0, 200 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-        }
-    }
+    // Settled: the file's last change lies an hour back; else it was made
+    // just now, however long the measurement runs.
+    const auto written = std::chrono::system_clock::now();
+    const ScopedReplacement<FileAgeClock> clock(FileAgeClockSeam(), [written, settled = state.range(1) != 0] {
+        return settled ? written + std::chrono::hours(1) : written;
+    });
     for (auto _ : state) {
         const TIniFile ini(path);  // one object per start-up, as the main window has
         StartupReads(ini);

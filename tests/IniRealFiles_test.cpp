@@ -1,10 +1,11 @@
 // The settings file against the files and folders users really have: other
 // kinds of files in its place, UTF-16 and UTF-32 files, huge files, a lock
 // held by another process, another owner, a folder the user may not write
-// to, leftovers of killed writers, and directories named in bytes that are
-// not UTF-8.
+// to, leftovers of killed writers, directories named in bytes that are not
+// UTF-8, and edits that put the file's times back.
 
 #include "platform/errors/Exception.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/NativeFileName.h"
 #include "platform/ini/TIniFile.h"
 #include "platform/ini/TextCodec.h"
@@ -17,6 +18,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,6 +85,15 @@ protected:
         struct stat status {};
         EXPECT_EQ(::lstat(path.constData(), &status), 0) << path.constData();
         return status;
+    }
+    static bool SameTime(const timespec &a, const timespec &b)
+    {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    }
+    // A moment well after the file's last change, when it counts as settled.
+    static std::chrono::system_clock::time_point Later(const struct stat &status)
+    {
+        return std::chrono::system_clock::from_time_t(status.st_ctim.tv_sec) + std::chrono::minutes(1);
     }
     QStringList Entries() const
     {
@@ -305,17 +316,64 @@ TEST_F(IniRealFiles, ANameInAnyBytesIsUsedAsItStandsAndARelativeOneNever)
 TEST_F(IniRealFiles, AnEditOfTheSameSizeIsSeenEvenWithItsModificationTimeSetBack)
 {
     Put(Native(), "[Window]\nTop=5\n");
+    const struct stat before = StatusOf(Native());
+    // Long after the file's last change: its stamp alone tells whether it
+    // changed, and nothing compares its bytes.
+    const ScopedReplacement<FileAgeClock> later(FileAgeClockSeam(), [&] { return Later(before); });
     TIniFile ini(Path());
     EXPECT_EQ(ini.ReadFloat("Window", "Top", 150), 5);
-    const struct stat before = StatusOf(Native());
-    // The same inode and size, within the same tick of the file's clock.
+    // The same inode and size and modification time: only the change time,
+    // which no program can set, tells the versions apart.
     const int fd = ::open(Native().constData(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::pwrite(fd, "6", 1, 13), 1);
     const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::futimens(fd, times), 0);
+    // Within one tick of a coarse file-system clock the change time stays
+    // as well; set the times again until that tick has passed.
+    do
+        ASSERT_EQ(::futimens(fd, times), 0);
+    while (SameTime(StatusOf(Native()).st_ctim, before.st_ctim));
     ::close(fd);
     EXPECT_EQ(ini.ReadFloat("Window", "Top", 150), 6);
+}
+
+TEST_F(IniRealFiles, ASettledFileIsReadOnceAndAFreshOneAtEveryRead)
+{
+    Put(Native(), "[Window]\nTop=5\nLeft=7\n");
+    const struct stat written = StatusOf(Native());
+    // Whether the file was opened since the last call, as the kernel reports
+    // it (it folds repeated events that nobody has taken yet into one).
+    const FileDescriptor watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_GE(watch.Get(), 0);
+    ASSERT_GE(::inotify_add_watch(watch.Get(), Native().constData(), IN_OPEN), 0);
+    const auto opened = [&] {
+        bool any = false;
+        char events[16 * sizeof(inotify_event)];
+        while (::read(watch.Get(), events, sizeof events) > 0)
+            any = true;
+        return any;
+    };
+
+    // Changed just now: an edit within the same tick could keep every time,
+    // so each read reads the file.
+    bool settled = false;
+    const ScopedReplacement<FileAgeClock> clock(FileAgeClockSeam(), [&] {
+        return settled ? Later(written) : std::chrono::system_clock::from_time_t(written.st_ctim.tv_sec);
+    });
+    TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadFloat("Window", "Top", 150), 5);
+    EXPECT_TRUE(opened());
+    EXPECT_EQ(ini.ReadFloat("Window", "Left", 150), 7);
+    EXPECT_TRUE(opened());
+
+    // Once a read has found it settled, its stamp tells that it is the same
+    // and the reads after are served from that read.
+    settled = true;
+    EXPECT_EQ(ini.ReadFloat("Window", "Top", 150), 5);
+    opened();
+    EXPECT_EQ(ini.ReadFloat("Window", "Left", 150), 7);
+    EXPECT_TRUE(ini.SectionExists("Window"));
+    EXPECT_FALSE(opened());
 }
 
 } // namespace

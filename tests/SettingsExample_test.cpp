@@ -87,8 +87,11 @@ TEST_F(SettingsExample, APersonsSessionLeavesTheDocumentedFile)
     QFile file(IniPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    TextCodec codec(TextCodec::IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Cp932);
-    QStringList lines = codec.Decode(bytes).split(u'\n');
+    bool utf8 = false;
+    QString text = TextCodec(TextEncoding::Utf8).Decode(bytes, &utf8);
+    if (!utf8)
+        text = TextCodec(TextEncoding::Cp932).Decode(bytes);
+    QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();  // the last line's end
     const QStringList expected = {

@@ -40,8 +40,9 @@ TEST(TextCodec, Utf8KeepsALeadingFeffAndRefusesUnpairedSurrogates)
     EXPECT_FALSE(codec.Encode(QString(QChar(0xD800))));
 }
 
-TEST(TextCodec, IsValidUtf8)
+TEST(TextCodec, Utf8DecodesCleanOnlyWithoutAnInvalidSequence)
 {
+    TextCodec codec(TextEncoding::Utf8);
     const struct { QByteArray bytes; bool valid; } cases[] = {
         {"", true},
         {"ascii", true},
@@ -51,7 +52,10 @@ TEST(TextCodec, IsValidUtf8)
         {"\xC0\xAF", false},          // overlong "/"
         {"\xED\xA0\x80", false},      // surrogate
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(TextCodec::IsValidUtf8(c.bytes), c.valid) << c.bytes.toHex().constData();
+    for (const auto &c : cases) {
+        bool clean = !c.valid;  // a flag left as it was fails
+        codec.Decode(c.bytes, &clean);
+        EXPECT_EQ(clean, c.valid) << c.bytes.toHex().constData();
+    }
 }
 

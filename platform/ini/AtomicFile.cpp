@@ -132,20 +132,16 @@ QByteArray ResolveWriteTarget(const QByteArray &path)
     return resolved;
 }
 
-bool IsReadOnlyFile(const QByteArray &path)
+bool IsReadOnlyFile(const QByteArray &path, const struct stat &status)
 {
-    struct stat status {};
-    if (::stat(path.constData(), &status) != 0)
-        return false;
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0 || !(status.st_mode & 0222);
 }
 
 bool ReplaceFileContents(const QByteArray &target, const QByteArray &contents, const QByteArray &current,
-                         bool removeLeftovers)
+                         const struct stat *existing, bool removeLeftovers)
 {
-    struct stat existing {};
-    const bool exists = ::stat(target.constData(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
+    const bool exists = existing != nullptr;
+    if (exists && !S_ISREG(existing->st_mode))
         return false;
 
     QByteArray temporary;
@@ -162,13 +158,13 @@ bool ReplaceFileContents(const QByteArray &target, const QByteArray &contents, c
         // The owner first: a change of owner clears the set-id bits that the
         // mode then puts back.
         struct stat created {};
-        const bool sameOwner = ::fstat(fd.Get(), &created) == 0 && created.st_uid == existing.st_uid
-                               && created.st_gid == existing.st_gid;
-        if (!sameOwner && ::fchown(fd.Get(), existing.st_uid, existing.st_gid) != 0) {
+        const bool sameOwner = ::fstat(fd.Get(), &created) == 0 && created.st_uid == existing->st_uid
+                               && created.st_gid == existing->st_gid;
+        if (!sameOwner && ::fchown(fd.Get(), existing->st_uid, existing->st_gid) != 0) {
             abandon();
             return WriteInPlace(target, contents, current);
         }
-        written = ::fchmod(fd.Get(), existing.st_mode & 07777) == 0;
+        written = ::fchmod(fd.Get(), existing->st_mode & 07777) == 0;
     }
     // The data must be on disk before the rename publishes it.
     if (!written || ::fsync(fd.Get()) != 0 || !fd.Close()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <sys/stat.h>
 
 // Whole-file replacement for small files that must never be seen half
 // written. Paths are bytes (see NativeFileName.h) and absolute.
@@ -9,11 +10,11 @@
 // target of a chain of symbolic links (which need not exist yet).
 QByteArray ResolveWriteTarget(const QByteArray &path);
 
-// True when the existing file must not be written: no write permission for
-// this process, or no write bit at all in its mode. The second rule keeps a
-// file that its user marked read-only even from a process that may write
-// anything (root).
-bool IsReadOnlyFile(const QByteArray &path);
+// True when the existing file, of that status (links followed), must not be
+// written: no write permission for this process, or no write bit at all in
+// its mode. The second rule keeps a file that its user marked read-only even
+// from a process that may write anything (root).
+bool IsReadOnlyFile(const QByteArray &path, const struct stat &status);
 
 // Writes the contents to a new file beside the target, flushes it to disk,
 // gives it the target's mode, owner and group, renames it over the target
@@ -29,6 +30,9 @@ bool IsReadOnlyFile(const QByteArray &path);
 // space is claimed before the first byte changes, and a write that fails
 // puts current back.
 //
+// existing is the target's status (links followed) as it was read, or null
+// when there was no file.
+//
 // On failure the target is unchanged and no temporary file remains.
 bool ReplaceFileContents(const QByteArray &target, const QByteArray &contents, const QByteArray &current,
-                         bool removeLeftovers);
+                         const struct stat *existing, bool removeLeftovers);

@@ -16,6 +16,7 @@ constexpr std::chrono::milliseconds PollInterval(1);
 // process (root, say) create or lock a file elsewhere.
 constexpr int OpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
 
+// The lock file, made when missing, or -1; the caller owns the descriptor.
 int OpenLockFile(const QByteArray &name, const struct stat *guardedFile)
 {
     int fd = ::open(name.constData(), O_RDWR | OpenFlags);
@@ -33,25 +34,23 @@ int OpenLockFile(const QByteArray &name, const struct stat *guardedFile)
     // flock needs no write access: a lock file of another user serves too.
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | OpenFlags);
-    struct stat status {};
-    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
     return fd;
 }
 
 } // namespace
 
 FileLock::FileLock(const QByteArray &lockFileName, const struct stat *guardedFile, std::chrono::milliseconds wait)
+    : FDescriptor(OpenLockFile(lockFileName, guardedFile))
 {
-    const int fd = OpenLockFile(lockFileName, guardedFile);
-    if (fd < 0)
+    const int fd = FDescriptor.Get();
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        FDescriptor.Close();
         return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            FDescriptor = fd;
             FState = State::Locked;
             return;
         }
@@ -66,11 +65,5 @@ FileLock::FileLock(const QByteArray &lockFileName, const struct stat *guardedFil
         }
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(PollInterval, deadline - now));
     }
-    ::close(fd);
-}
-
-FileLock::~FileLock()
-{
-    if (FDescriptor >= 0)
-        ::close(FDescriptor);  // closing the descriptor releases the lock
+    FDescriptor.Close();
 }

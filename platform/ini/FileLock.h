@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/FileDescriptor.h"
+
 #include <QByteArray>
 #include <chrono>
 #include <sys/stat.h>
@@ -23,13 +25,12 @@ public:
     // Waits at most wait for another holder, polling: the thread stays free
     // to take signals, and a program asked to end is not held up for long.
     FileLock(const QByteArray &lockFileName, const struct stat *guardedFile, std::chrono::milliseconds wait);
-    ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
     State Result() const { return FState; }
 
 private:
-    int FDescriptor = -1;
+    FileDescriptor FDescriptor;  // open only while locked: closing it releases the lock
     State FState = State::Unavailable;
 };

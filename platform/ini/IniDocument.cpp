@@ -22,8 +22,6 @@ QString Quoted(const QString &text)
     return u'\'' + text + u'\'';
 }
 
-} // namespace
-
 // The decoders of one parse or change: made once, as iconv's are costly.
 class IniLineDecoder
 {
@@ -44,8 +42,6 @@ private:
     IniLineReader FReader;
     TextCodec FCodec;
 };
-
-namespace {
 
 TextEncoding UnitEncoding(const QByteArray &bom)
 {
@@ -268,9 +264,8 @@ std::vector<TextEncoding> IniDocument::LineEncodings() const
 }
 
 std::optional<IniDocument::Written> IniDocument::Compose(const Line *kept, const QString &text,
-                                                         TextEncoding encoding) const
+                                                         TextCodec &codec) const
 {
-    TextCodec codec(encoding);
     const std::optional<QByteArray> bytes = codec.Encode(text);
     if (!bytes)
         return std::nullopt;
@@ -358,14 +353,15 @@ bool IniDocument::TrySetValue(const QString &section, const QString &key, const 
     IniLineDecoder probe(UnitEncoding(FBom), {utf8Bom, false});
 
     for (const TextEncoding encoding : LineEncodings()) {
+        TextCodec codec(encoding);
         // The key line, after a header where the section is new.
         std::vector<std::optional<Written>> written;
         if (keyIndex >= 0) {
-            written.push_back(Compose(&FLines[keyIndex], stored, encoding));
+            written.push_back(Compose(&FLines[keyIndex], stored, codec));
         } else {
             if (headerIndex < 0)
-                written.push_back(Compose(nullptr, u'[' + section + u']', encoding));
-            written.push_back(Compose(nullptr, key + u'=' + stored, encoding));
+                written.push_back(Compose(nullptr, u'[' + section + u']', codec));
+            written.push_back(Compose(nullptr, key + u'=' + stored, codec));
         }
         if (std::any_of(written.begin(), written.end(), [](const auto &w) { return !w; }))
             continue;

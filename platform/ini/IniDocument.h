@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-class IniLineDecoder;
-
 // The lines of a settings file, kept as their bytes. Every line that no
 // change touches is written back byte for byte, whatever its bytes are.
 //
@@ -103,10 +101,10 @@ private:
     // Takes the reading into the line's Decoded, Encoding, Evidence,
     // DependsOnFile, LineKind and Name.
     static void Take(Line &line, LineReading reading);
-    // A line of the text in the encoding, if the encoding holds it. With
-    // kept, the text replaces the value of that key line, whose bytes up to
-    // its "=" stay.
-    std::optional<Written> Compose(const Line *kept, const QString &text, TextEncoding encoding) const;
+    // A line of the text in the codec's encoding, if the encoding holds it.
+    // With kept, the text replaces the value of that key line, whose bytes up
+    // to its "=" stay.
+    std::optional<Written> Compose(const Line *kept, const QString &text, TextCodec &codec) const;
     // SetValue with names trimmed and the value quoted, the lines read as in
     // a file with or without a UTF-8 BOM. False, and nothing changed, when no
     // encoding gives lines that read back as written while every other line

@@ -84,5 +84,6 @@ SettingsFileContents ReadSettingsFile(const QByteArray &path)
     contents.State = SettingsFileContents::Usable;
     contents.Bytes = std::move(bytes);
     contents.Stamp = FileStamp::Of(status);
+    contents.Status = status;
     return contents;
 }

@@ -43,7 +43,8 @@ struct SettingsFileContents
                    // give defaults, writes are refused
     } State = Missing;
     QByteArray Bytes;
-    FileStamp Stamp;  // of the file that was read
+    FileStamp Stamp;        // of the file that was read
+    struct stat Status {};  // of the file that was read, taken from it once opened
 };
 
 SettingsFileContents ReadSettingsFile(const QByteArray &path);

@@ -22,10 +22,10 @@ constexpr long long UnsettledSeconds = 3;
 
 bool IsSettled(const FileStamp &stamp)
 {
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
+    const FileAgeClock &clock = FileAgeClockSeam().Replacement();
+    const time_t now = std::chrono::system_clock::to_time_t(clock ? clock() : std::chrono::system_clock::now());
     const time_t latest = std::max(stamp.Modified.tv_sec, stamp.Changed.tv_sec);
-    return now.tv_sec - latest > UnsettledSeconds;
+    return now - latest > UnsettledSeconds;
 }
 
 void Check(const std::optional<QString> &problem)
@@ -35,6 +35,12 @@ void Check(const std::optional<QString> &problem)
 }
 
 } // namespace
+
+ReplaceableSeam<FileAgeClock> &FileAgeClockSeam()
+{
+    static ReplaceableSeam<FileAgeClock> seam;
+    return seam;
+}
 
 struct TIniFile::Snapshot
 {
@@ -53,14 +59,12 @@ const IniDocument &TIniFile::Document() const
     const auto keep = [this](SettingsFileContents contents) -> const IniDocument & {
         const bool usable = contents.State == SettingsFileContents::Usable;
         if (FSnapshot && usable && FSnapshot->Bytes == contents.Bytes) {
-            auto same = std::make_shared<Snapshot>(*FSnapshot);
-            same->Stamp = contents.Stamp;
-            same->Settled = IsSettled(contents.Stamp);
-            FSnapshot = std::move(same);
+            FSnapshot->Stamp = contents.Stamp;
+            FSnapshot->Settled = IsSettled(contents.Stamp);
         } else {
             // A missing or unusable file is an empty one for reads.
             IniDocument document = IniDocument::Parse(usable ? contents.Bytes : QByteArray());
-            FSnapshot = std::make_shared<Snapshot>(
+            FSnapshot = std::make_unique<Snapshot>(
                 Snapshot{contents.Stamp, usable && IsSettled(contents.Stamp), std::move(contents.Bytes), std::move(document)});
         }
         return FSnapshot->Document;
@@ -182,8 +186,11 @@ void TIniFile::Change(const std::function<Outcome(IniDocument &)> &change)
         break;
     }
     const QByteArray bytes = document.Serialize();
-    if (bytes.size() > MaxSettingsFileSize || IsReadOnlyFile(target)
-        || !ReplaceFileContents(target, bytes, contents.Bytes, lock.Result() == FileLock::State::Locked))
+    // The status the read took from the file it opened serves both checks
+    // below, rather than a new look up of the path for each.
+    const struct stat *read = contents.State == SettingsFileContents::Usable ? &contents.Status : nullptr;
+    if (bytes.size() > MaxSettingsFileSize || (read && IsReadOnlyFile(target, *read))
+        || !ReplaceFileContents(target, bytes, contents.Bytes, read, lock.Result() == FileLock::State::Locked))
         throw cannotWrite;
     FSnapshot.reset();
 }

@@ -1,11 +1,20 @@
 #pragma once
 
+#include "platform/seams/ReplaceableSeam.h"
+
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class IniDocument;
+
+// The clock against which a file's last change is found settled (see
+// TIniFile); without a replacement, the system's real-time clock, which the
+// file system's times follow.
+using FileAgeClock = std::function<std::chrono::system_clock::time_point()>;
+ReplaceableSeam<FileAgeClock> &FileAgeClockSeam();
 
 // An INI settings file on disk. Every operation reads the file as it is then
 // or changes it before returning, so a change made by hand is seen by the
@@ -76,5 +85,5 @@ private:
 
     QString FFileName;
     QByteArray FNativeName;
-    mutable std::shared_ptr<const Snapshot> FSnapshot;
+    mutable std::unique_ptr<Snapshot> FSnapshot;
 };

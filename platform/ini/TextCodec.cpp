@@ -68,13 +68,6 @@ TextCodec::TextCodec(TextEncoding encoding) : FEncoding(encoding) {}
 
 TextCodec::~TextCodec() = default;
 
-bool TextCodec::IsValidUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);  // decodes only when taken as a QString
-    return !decoder.hasError();
-}
-
 QString TextCodec::Decode(QByteArrayView bytes, bool *clean)
 {
     switch (FEncoding) {

@@ -34,9 +34,6 @@ public:
     // itself (a character the encoding lacks, or one it maps onto another).
     std::optional<QByteArray> Encode(QStringView text);
 
-    // True when the bytes are UTF-8 without a single invalid sequence.
-    static bool IsValidUtf8(QByteArrayView bytes);
-
 private:
     struct IconvCloser
     {
